@@ -1,0 +1,1 @@
+#include "Formato.h"
