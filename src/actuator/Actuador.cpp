@@ -196,6 +196,11 @@ bool TActuador::Habilitar(bool activo)
     return FHabilitado;
 }
 
+bool TActuador::Operativo() const
+{
+    return FHabilitado && (!FTrama || FTrama->Abierto());
+}
+
 bool TActuador::Parar()
 {
     return Escribir(OrdenParada);

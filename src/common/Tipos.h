@@ -13,6 +13,19 @@ enum NivelRegistro : std::uint8_t { nrEstado = 0, nrInformacion = 1, nrError = 2
 // gave a status it does not define.
 enum TNivelSenal : std::uint8_t { nsSinEstado = 0, nsSinSenal = 1, nsMala = 2, nsBuena = 3 };
 
+// The headset's state as the window's state label shows it, by its index:
+// what the drive core makes of a run's events.
+enum TEstadoCasco : std::uint8_t {
+    ecDesconectado = 0,
+    ecSinCasco = 1,
+    ecError = 2,
+    ecConectado = 3,
+    ecSenalRuidosa = 4,
+    ecSinPerfil = 5,
+    ecNoEnlazado = 6,
+    ecSinDatos = 7, // a connected run has had no data for a while
+};
+
 // Detected powers and turn magnitudes run 0..EscalaLectura, and so do the
 // operator's two thresholds they are compared with.
 constexpr int EscalaLectura = 10;

@@ -64,7 +64,8 @@ TFMain::TFMain(TDependencias dependencias, QWidget* padre)
 
     FRegistro = std::make_unique<TRegistroEventos>(ui->RichEditRegistro);
     ConectarManejadoresConduccion();
-    // The emergency stop and the arrow keys work whichever control has the focus.
+    // The emergency stop works in every window of the program, whichever
+    // control has the focus; the arrow keys in the main window.
     QCoreApplication::instance()->installEventFilter(this);
     Iniciar();
 }
@@ -139,6 +140,7 @@ void TFMain::PrepararControles()
     FijarColorFondo(ui->PaintBoxGrafica, clBtnFace);
 
     ui->PanelCalibrandoAcelerometros->hide();
+    ui->LabelParada->hide();
 
     // Tab order: engine choice, address, port, buttons, track bars.
     QWidget* orden[] = {
@@ -178,9 +180,6 @@ void TFMain::ConectarAcciones()
 void TFMain::showEvent(QShowEvent* evento)
 {
     QWidget::showEvent(evento);
-    // Installing again replaces the earlier one.
-    if (QWindow* ventana = windowHandle())
-        ventana->installEventFilter(this);
     if (FCentrada || evento->spontaneous())
         return;
     FCentrada = true;
@@ -213,12 +212,23 @@ void TFMain::hideEvent(QHideEvent* evento)
     PerderVentana();
 }
 
+// Installed on the application: it sees every event of every object. A key
+// is taken where it reaches a platform window, once, before the widget with
+// the focus and its parents get it.
 bool TFMain::eventFilter(QObject* objeto, QEvent* evento)
 {
-    const bool tecla = evento->type() == QEvent::KeyPress || evento->type() == QEvent::KeyRelease;
-    if (tecla && objeto->isWidgetType() && static_cast<QWidget*>(objeto)->window() == this)
-        return AtenderTecla(*static_cast<QKeyEvent*>(evento)) || QWidget::eventFilter(objeto, evento);
-    if (evento->type() == QEvent::Expose && objeto == windowHandle() && !windowHandle()->isExposed())
-        PerderVentana();
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (objeto->isWindowType() && AtenderTecla(objeto, *static_cast<QKeyEvent*>(evento)))
+            return true;
+        break;
+    case QEvent::Expose:
+        if (objeto == windowHandle() && !windowHandle()->isExposed())
+            PerderVentana();
+        break;
+    default:
+        break;
+    }
     return QWidget::eventFilter(objeto, evento);
 }

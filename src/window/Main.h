@@ -5,7 +5,7 @@
 
 #include "Dialogos.h"
 #include "EscalasCasco.h"
-#include "FrescuraOrden.h"
+#include "NucleoConduccion.h"
 #include "Tipos.h"
 
 #include <QString>
@@ -56,22 +56,12 @@ public:
         static TDependencias Reales();
     };
 
-    // The index taken by MostrarEstado.
-    enum TEstadoCasco : unsigned {
-        ecDesconectado = 0,
-        ecSinCasco = 1,
-        ecError = 2,
-        ecConectado = 3,
-        ecSenalRuidosa = 4,
-        ecSinPerfil = 5,
-        ecNoEnlazado = 6,
-    };
     // The items of the engine choice.
     enum TMotorElegido : int { ItemEmoEngine = 0, ItemEmoComposer = 1 };
 
     // A forward or backward command is dropped after this long without any
     // engine event, so that a silent headset cannot keep the vehicle going.
-    static constexpr std::int64_t SilencioMaximo = TFrescuraOrden::SilencioMaximo;
+    static constexpr std::int64_t SilencioMaximo = TNucleoConduccion::SilencioMaximo;
     // Each of the two still waits of a gyro re-zero.
     static constexpr int EsperaCentrado = 1000;
     // The longest wait of a pass that read no event: while events come, and
@@ -80,7 +70,7 @@ public:
     static constexpr int EsperaReposo = 10;
     static constexpr std::int64_t ReposoTras = 250;
     // A loop that stood still longer than this has fallen behind the engine.
-    static constexpr std::int64_t PausaMaxima = TFrescuraOrden::PausaMaxima;
+    static constexpr std::int64_t PausaMaxima = TNucleoConduccion::PausaMaxima;
     // While a drive bit is held, how often the window checks that its source
     // is still live: a stalled loop loses it within PausaMaxima plus this.
     static constexpr int IntervaloGuardia = 20;
@@ -100,7 +90,8 @@ public:
     void ActionEstadosExecute();
     void ActionGuardarExecute();
 
-    // Headset status indicators (MainIndicadores.cpp).
+    // Headset status indicators (MainIndicadores.cpp). The state label takes
+    // a TEstadoCasco.
     void MostrarEstado(unsigned estadoCasco);
     void MostrarSenal(TNivelSenal senal);
     void MostrarBateria(int nivel, int maximo);
@@ -126,8 +117,7 @@ public:
 
     // Manual driving and the arrow images (MainFlechas.cpp).
     void MostrarFlechas(TDireccion direccion, TGiro giro, bool avRetActivo, bool giroActivo);
-    // Writes the current command (TFrescuraOrden) and, in manual mode,
-    // shows it on the arrows.
+    // Writes the current command (TNucleoConduccion) and shows it.
     void EnviarOrden();
     void ImageFlechasArribaAbajoMouseDown(int x, int y);
     void ImageFlechasArribaAbajoMouseUp(int x, int y);
@@ -157,8 +147,8 @@ public:
     static QString TextoErrorAplicacion(const QString& mensaje);
     static void MostrarErrorAplicacion(const QString& mensaje);
 
-    // The keyboard (MainTeclado.cpp): the emergency stop in every mode, the
-    // arrow keys in manual mode.
+    // The keyboard (MainTeclado.cpp): the emergency stop in every mode and
+    // every window of the program, the arrow keys in manual mode.
     void ParadaEmergencia();
 
     // About box and help (MainAyuda.cpp).
@@ -173,7 +163,8 @@ public:
     bool PerfilPendiente() const { return FPerfilPendiente; }
     bool PerfilCargado() const { return FPerfilCargado; }
     QString FicheroPerfil() const { return FFicheroPerfil; }
-    TGiro GiroManual() const { return FFrescura.GiroManual(); }
+    TGiro GiroManual() const { return FNucleo.GiroManual(); }
+    bool ParadaRetenida() const { return FNucleo.Parada(); }
     std::uint16_t IndiceCasco() const { return FIndiceCasco; }
     const QString& FicheroIni() const { return FFicheroIni; }
     const QString& FicheroAyuda() const { return FFicheroAyuda; }
@@ -189,8 +180,9 @@ protected:
     // Minimised or deactivated, it holds no manual command.
     void changeEvent(QEvent* evento) override;
     void hideEvent(QHideEvent* evento) override;
-    // The platform window's exposure: unmapped (another desktop), it holds
-    // no manual command either.
+    // Keys of every window of the program, and the platform window's
+    // exposure: unmapped (another desktop), it holds no manual command
+    // either.
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -207,26 +199,31 @@ private:
     // Arrows and tuning controls (MainFlechas.cpp, MainControles.cpp).
     void ConectarFlechas();
     void ConectarControles();
-    // The freshness of the command (MainFlechas.cpp): the window no longer
-    // holds what the operator pressed on it, and the watchdog's tick.
+    // The drive core's answer applied (MainFlechas.cpp): the command, written
+    // always or only when it changed, then what the window shows of it.
+    void Aplicar(bool siempre);
+    bool SalidaActiva() const;
+    void MostrarNucleo(std::int64_t ahora);
+    void MostrarEstadoNucleo(std::int64_t ahora);
+    // The window no longer holds what the operator pressed on it; the
+    // watchdog's tick; the input queued during a stall has been read.
     void PerderVentana();
     bool VentanaViva() const;
     void Vigilar();
-    void ApagarAvRetMostrado();
-    // Keys pressed or released on this window; true when taken.
-    bool AtenderTecla(const QKeyEvent& tecla);
-    bool AtenderFlechaTeclado(const QKeyEvent& tecla);
+    void LeerEntradaPendiente();
+    // A key pressed or released in a platform window of the program; true
+    // when taken from the widgets.
+    bool AtenderTecla(const QObject* ventana, const QKeyEvent& evento);
     // The control loop (MainBucle.cpp).
     bool IniciarEjecucion(TEjecucion& ejecucion);
     void Pasada(TEjecucion& ejecucion);
     void AtenderEvento(TEjecucion& ejecucion);
     void AtenderEstado(TEjecucion& ejecucion);
-    void AtenderSinEvento(TEjecucion& ejecucion);
-    void DetenerSiSilencio(TEjecucion& ejecucion);
+    void AtenderSinEvento();
+    void DetenerSiSilencio();
     void EsperarLatiendo(int milisegundos);
-    void SoltarGiroDecidido();
-    void EnviarSalidas(TEjecucion& ejecucion);
-    void CentrarGiroscopio(TEjecucion& ejecucion);
+    void EnviarSalidas();
+    void CentrarGiroscopio();
     void CargarPerfilPendiente();
     void TerminarEjecucion(TEjecucion& ejecucion);
     void PrepararDespertador(TEjecucion& ejecucion);
@@ -255,12 +252,15 @@ private:
     bool FPerfilCargado = false;
     QString FFicheroPerfil;
     QString FFicheroIni;
-    // Which command may reach the vehicle now, in every mode; what was last
-    // written from it; and the watchdog that drops a drive bit whose source
-    // has gone quiet.
-    TFrescuraOrden FFrescura;
+    // Which command may reach the vehicle now and what the window shows of
+    // it, in every mode; what was last written from it; the watchdog that
+    // drops a drive bit whose source has gone quiet; and the timer for the
+    // moment the core's answer changes by itself.
+    TNucleoConduccion FNucleo;
     TOrdenVigente FOrdenEscrita;
     QTimer FGuardia;
+    QTimer FCambio;
+    unsigned FEstadoMostrado = ecDesconectado;
     std::uint16_t FIndiceCasco = 0;
     std::uint16_t FIndiceAvRet = 0;
     std::uint16_t FIndiceGiro = 0;
@@ -272,7 +272,6 @@ private:
     QString FDerechosAutor;
 
     bool FEnEjecucion = false; // a run is between its click and its end
-    TEjecucion* FEjecucion = nullptr; // the run under way, for the emergency stop
     bool FModosBloqueados = false; // from the click until the run's last steps
     bool FTerminar = false; // the session ends once the run has
     bool FDestruido = false;

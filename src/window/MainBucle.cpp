@@ -10,7 +10,6 @@
 #include "CodigoPagina.h"
 #include "ConexionCasco.h"
 #include "ConexionEmulador.h"
-#include "EstadoConduccion.h"
 #include "Grafica.h"
 #include "RadioGroup.h"
 #include "ui_Main.h"
@@ -31,14 +30,31 @@ namespace {
 
 constexpr int IntervaloVigilancia = 100; // ms
 
-// The outputs of a state that is no longer current: it is shown as detected,
-// but forward and backward do not reach the vehicle.
-TSalidasConduccion SinAvanceNiRetroceso(TSalidasConduccion salidas)
-{
-    salidas.AvRetActivo = false;
-    salidas.DireccionEnviada = dirNinguna;
-    return salidas;
-}
+// What the drive core asks of the connection for one EmoState: the contacts
+// are shown as they are read.
+class TLectorConexion : public TLectorEstado {
+public:
+    TLectorConexion(TConexion& conexion, std::function<void(const std::array<int, NumElectrodos>&)> mostrar)
+        : FConexion(conexion),
+          FMostrar(std::move(mostrar))
+    {
+    }
+
+    bool ContactosUtilizables() override
+    {
+        std::array<int, NumElectrodos> contactos {};
+        bool utilizables = false;
+        FConexion.CalidadContacto(contactos, utilizables);
+        FMostrar(contactos);
+        return utilizables;
+    }
+
+    TLectura Lectura() override { return FConexion.LeerLectura(); }
+
+private:
+    TConexion& FConexion;
+    std::function<void(const std::array<int, NumElectrodos>&)> FMostrar;
+};
 
 // How to get an emulator to answer at that address: started on this
 // computer, or on another one listening to the network. Two lines, so that
@@ -62,7 +78,6 @@ struct TFMain::TEjecucion {
     QString TextoFallo;
     // What to do when nothing answered at the address: empty for the headset.
     QStringList TextoSinRespuesta;
-    TEstadoConduccion Conduccion;
     // The state line of a full reading, logged once the command has gone out.
     bool LineaEstadoPendiente = false;
     // Ends an idle pass's wait for window messages. One timer serves the
@@ -87,9 +102,8 @@ void TFMain::ActionConectarExecute()
     ui->ActionCasco->setEnabled(false);
 
     TEjecucion ejecucion;
-    FEjecucion = &ejecucion;
     if (IniciarEjecucion(ejecucion)) {
-        FFrescura.IniciarEjecucion(FDependencias.Reloj());
+        FNucleo.IniciarEjecucion(FDependencias.Reloj());
         ejecucion.LimiteEspera.setTimerType(Qt::PreciseTimer);
         ejecucion.LimiteEspera.start(EsperaActiva);
         PrepararDespertador(ejecucion);
@@ -97,13 +111,12 @@ void TFMain::ActionConectarExecute()
         // pumps is up; this timer still fires there and stops the drive.
         QTimer vigilancia;
         vigilancia.setInterval(IntervaloVigilancia);
-        connect(&vigilancia, &QTimer::timeout, this, [this, &ejecucion] { DetenerSiSilencio(ejecucion); });
+        connect(&vigilancia, &QTimer::timeout, this, [this] { DetenerSiSilencio(); });
         vigilancia.start();
         while (FConectado && FContinuar)
             Pasada(ejecucion);
     }
     TerminarEjecucion(ejecucion);
-    FEjecucion = nullptr;
 
     FEnEjecucion = false;
     // The session ended during the run: the window closes once it is over.
@@ -118,7 +131,6 @@ bool TFMain::IniciarEjecucion(TEjecucion& ejecucion)
     FPerfilCargado = false;
     FPerfilPendiente = false;
     FCentrarPendiente = false;
-    ejecucion.Conduccion.Iniciar();
 
     if (ui->RadioGroupMotor->IndiceElemento() == ItemEmoEngine) {
         FConexion = std::make_unique<TConexionCasco>();
@@ -167,12 +179,12 @@ bool TFMain::IniciarEjecucion(TEjecucion& ejecucion)
 // One poll of the engine and one pump of the window's messages.
 void TFMain::Pasada(TEjecucion& ejecucion)
 {
-    FFrescura.Paso(FDependencias.Reloj());
+    FNucleo.Paso(FDependencias.Reloj());
     const bool leido = FConexion->LeerEvento();
     if (leido)
         AtenderEvento(ejecucion);
     else
-        AtenderSinEvento(ejecucion);
+        AtenderSinEvento();
     if (FPerfilPendiente)
         CargarPerfilPendiente();
     if (leido)
@@ -183,28 +195,28 @@ void TFMain::Pasada(TEjecucion& ejecucion)
 
 void TFMain::AtenderEvento(TEjecucion& ejecucion)
 {
-    FFrescura.EventoLeido(FDependencias.Reloj());
+    const std::int64_t ahora = FDependencias.Reloj();
+    FNucleo.EventoLeido(ahora);
     MostrarTiempo(FConexion->Tiempo());
     if (FConexion->LeerEstado()) {
         AtenderEstado(ejecucion);
     } else if (FConexion->UsuarioAnadido()) {
         MostrarTiempo(0);
-        MostrarEstado(ecConectado);
+        FNucleo.UsuarioAnadido();
+        MostrarEstadoNucleo(ahora);
         Registrar(nrInformacion, QStringLiteral("Dispositivo detectado"));
     } else if (FConexion->UsuarioEliminado()) {
         MostrarTiempo(0);
-        MostrarEstado(ecSinCasco);
+        FNucleo.UsuarioEliminado();
+        MostrarEstadoNucleo(ahora);
         MostrarSensores();
-        // Without a headset nothing may keep the vehicle going: the drive
-        // direction is dropped, a latched turn stays.
-        ejecucion.Conduccion.Rechazar();
         Registrar(nrInformacion, QStringLiteral("Dispositivo no detectado"));
     } else {
         Registrar(nrEstado, FConexion->TextoEvento());
     }
     // A dialog opened from a pump above may have held this event a while.
-    FFrescura.Paso(FDependencias.Reloj());
-    EnviarSalidas(ejecucion);
+    FNucleo.Paso(FDependencias.Reloj());
+    EnviarSalidas();
     // Logging repaints the window: the vehicle gets its command first.
     if (ejecucion.LineaEstadoPendiente) {
         ejecucion.LineaEstadoPendiente = false;
@@ -215,7 +227,7 @@ void TFMain::AtenderEvento(TEjecucion& ejecucion)
 void TFMain::AtenderEstado(TEjecucion& ejecucion)
 {
     if (FCentrarPendiente)
-        CentrarGiroscopio(ejecucion);
+        CentrarGiroscopio();
     int nivel = 0;
     int maximo = 0;
     FConexion->NivelBateria(nivel, maximo);
@@ -223,120 +235,83 @@ void TFMain::AtenderEstado(TEjecucion& ejecucion)
     const TNivelSenal senal = FConexion->NivelSenal();
     MostrarSenal(senal);
 
-    TEstadoConduccion& conduccion = ejecucion.Conduccion;
-    if (!FPerfilCargado && !ejecucion.EsEmulador) {
-        conduccion.Rechazar();
-        MostrarEstado(ecSinPerfil);
-        return;
-    }
-    if (senal != nsBuena) {
-        conduccion.Rechazar();
-        MostrarEstado(ecNoEnlazado);
-        return;
-    }
-    std::array<int, NumElectrodos> contactos {};
-    bool utilizables = false;
-    FConexion->CalidadContacto(contactos, utilizables);
-    MostrarSensores(&contactos);
-    if (!utilizables) {
-        conduccion.Rechazar();
-        MostrarEstado(ecSenalRuidosa);
-        return;
-    }
-    MostrarEstado(ecConectado);
     // The thresholds are read from the bars at every reading, so that a
-    // change takes effect at once. A state read while the loop catches up
-    // after a pause is shown, but turns nothing.
-    const auto umbralAvRet = static_cast<unsigned>(ui->TrackBarUmbralAvRet->value());
-    if (FFrescura.AlDia())
-        conduccion.LecturaCompleta(FConexion->LeerLectura(), umbralAvRet,
-                                   static_cast<unsigned>(ui->TrackBarUmbralGiro->value()));
-    else
-        conduccion.LecturaAtrasada(FConexion->LeerLectura(), umbralAvRet);
+    // change takes effect at once.
+    TLectorConexion lector(*FConexion,
+                           [this](const std::array<int, NumElectrodos>& contactos) { MostrarSensores(&contactos); });
+    FNucleo.EstadoLeido(lector, FPerfilCargado || ejecucion.EsEmulador, senal,
+                        static_cast<unsigned>(ui->TrackBarUmbralAvRet->value()),
+                        static_cast<unsigned>(ui->TrackBarUmbralGiro->value()));
+    MostrarEstadoNucleo(FDependencias.Reloj());
+    if (!FNucleo.LecturaCompleta())
+        return;
+    const TEstadoConduccion& conduccion = FNucleo.Conduccion();
     MostrarFuerza(static_cast<std::uint16_t>(conduccion.Potencia));
     MostrarGiro(static_cast<std::int16_t>(conduccion.MagnitudGiro));
     ejecucion.LineaEstadoPendiente = ui->ActionEstados->isChecked();
 }
 
 // A poll that read nothing: a lost link or a silent engine stops the drive.
-void TFMain::AtenderSinEvento(TEjecucion& ejecucion)
+void TFMain::AtenderSinEvento()
 {
     if (FConexion->Resultado() != EDK_SIN_EVENTOS) {
         // What the link brings back once it returns is old news.
-        if (!FFrescura.PerderEnlace())
+        if (!FNucleo.PerderEnlace())
             return;
-        EnviarOrden();
-        ejecucion.Conduccion.Rechazar();
-        MostrarFlechas(dirNinguna, giroNinguno, false, false);
+        Aplicar(true);
         MostrarEnlacePerdido();
         Registrar(nrError, FConexion->TextoError());
         return;
     }
     // The queue is empty: the next state read is current.
-    FFrescura.ColaVacia();
-    DetenerSiSilencio(ejecucion);
+    FNucleo.ColaVacia();
+    DetenerSiSilencio();
 }
 
-// Without any engine event for a while, forward and backward stop; a latched
-// turn stays.
-void TFMain::DetenerSiSilencio(TEjecucion& ejecucion)
+// Without any engine event for a while, forward and backward stop (a latched
+// turn stays) and the state label says so.
+void TFMain::DetenerSiSilencio()
 {
-    if (!FFrescura.Silencio(FDependencias.Reloj()))
+    const std::int64_t ahora = FDependencias.Reloj();
+    if (!FNucleo.Silencio(ahora)) {
+        MostrarEstadoNucleo(ahora);
         return;
-    ejecucion.Conduccion.Rechazar();
-    const TSalidasConduccion salidas = ejecucion.Conduccion.Salidas();
+    }
     // The watchdog may already have dropped it.
-    if (FFrescura.Vigente(FDependencias.Reloj()) != FOrdenEscrita)
-        EnviarOrden();
-    MostrarFlechas(salidas.Direccion, salidas.GiroMostrado, salidas.AvRetActivo, salidas.GiroFijado);
+    Aplicar(false);
     Registrar(nrError, QStringLiteral("Sin datos del casco: avance y retroceso detenidos"));
 }
 
-// The drive decision's outputs after every event read.
-void TFMain::EnviarSalidas(TEjecucion& ejecucion)
+// The drive decision's outputs after every event read. Repainting the
+// arrows paints every pending change of the window: the vehicle gets its
+// command first.
+void TFMain::EnviarSalidas()
 {
-    TSalidasConduccion salidas = ejecucion.Conduccion.Salidas();
-    if (!FFrescura.AlDia())
-        salidas = SinAvanceNiRetroceso(salidas);
-    FFrescura.Decidir(salidas.DireccionEnviada, salidas.GiroEnviado);
-    // Repainting the arrows paints every pending change of the window: the
-    // vehicle gets its command first.
-    EnviarOrden();
-    MostrarFlechas(salidas.Direccion, salidas.GiroMostrado, salidas.AvRetActivo, salidas.GiroFijado);
+    const TSalidasEvento salidas = FNucleo.Decidir(FDependencias.Reloj());
+    Aplicar(true);
     if (FGrafica)
         FGrafica->AnadirMuestra(salidas.Muestra);
 }
 
 // The operator asked for a gyro re-zero: the panel asks them to keep still
-// while the engine takes the new centre.
-void TFMain::CentrarGiroscopio(TEjecucion& ejecucion)
+// while the engine takes the new centre. The waits hold the loop: forward
+// and backward stop before them, a latched turn stays.
+void TFMain::CentrarGiroscopio()
 {
     FCentrarPendiente = false;
-    // The waits hold the loop: forward and backward stop before them, a
-    // latched turn stays.
-    const TSalidasConduccion salidas = SinAvanceNiRetroceso(ejecucion.Conduccion.Salidas());
-    FFrescura.Detener();
-    EnviarOrden();
-    MostrarFlechas(salidas.Direccion, salidas.GiroMostrado, salidas.AvRetActivo, salidas.GiroFijado);
+    FNucleo.IniciarCentrado();
+    Aplicar(true);
     ui->PanelCalibrandoAcelerometros->show();
     QCoreApplication::processEvents();
     EsperarLatiendo(EsperaCentrado);
     if (!FConexion->CentrarGiroscopio())
         Registrar(nrError, FConexion->TextoError());
     EsperarLatiendo(EsperaCentrado);
-    // The waits are the operator's doing, not a silent engine; the states
-    // that queued during them, and the one in hand, are out of date.
-    FFrescura.EventoLeido(FDependencias.Reloj());
-    FFrescura.Paso(FDependencias.Reloj());
+    // The states that queued during the waits, and the one in hand, are out
+    // of date.
+    FNucleo.TerminarCentrado(FDependencias.Reloj());
     ui->PanelCalibrandoAcelerometros->hide();
     QCoreApplication::processEvents();
-}
-
-// An emergency stop during a run also releases the headset's latched turn.
-void TFMain::SoltarGiroDecidido()
-{
-    if (FEjecucion)
-        FEjecucion->Conduccion.SoltarGiro();
 }
 
 // A plain wait that pumps nothing, in heartbeat slices: a frame receiver
@@ -387,8 +362,8 @@ void TFMain::TerminarEjecucion(TEjecucion& ejecucion)
 {
     ejecucion.LimiteEspera.stop();
     ejecucion.Despertador.reset();
-    FFrescura.TerminarEjecucion();
-    EnviarOrden();
+    FNucleo.TerminarEjecucion();
+    Aplicar(true);
     if (FConectado) {
         if (FConexion->Desconectar()) {
             Registrar(nrInformacion, QStringLiteral("Desconectado"));
@@ -439,7 +414,7 @@ void TFMain::EsperarMensajes(TEjecucion& ejecucion)
         // the timer only fires after a quiet 50 ms.
         ejecucion.LimiteEspera.start(EsperaConDespertador);
     } else {
-        const int espera = FDependencias.Reloj() - FFrescura.UltimoEvento() < ReposoTras ? EsperaActiva : EsperaReposo;
+        const int espera = FDependencias.Reloj() - FNucleo.UltimoEvento() < ReposoTras ? EsperaActiva : EsperaReposo;
         if (ejecucion.LimiteEspera.interval() != espera)
             ejecucion.LimiteEspera.start(espera);
     }

@@ -7,21 +7,13 @@
 #include "Imagenes.h"
 #include "ui_Main.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
-
-// Regions of the arrows in the controls' own coordinates, bounds included.
-struct TRegion {
-    int X1, X2, Y1, Y2;
-    bool Contiene(int x, int y) const { return x >= X1 && x <= X2 && y >= Y1 && y <= Y2; }
-};
-
-constexpr TRegion RegionArriba {6, 28, 10, 60};
-constexpr TRegion RegionAbajo {6, 28, 100, 150};
-constexpr TRegion RegionIzquierda {10, 60, 6, 28};
-constexpr TRegion RegionDerecha {100, 150, 6, 28};
 
 // Sent commands take the second, yellow half of each picture list.
 constexpr std::uint16_t DesplazamientoAvRetActivo = 3;
@@ -49,59 +41,75 @@ void TFMain::MostrarFlechas(TDireccion direccion, TGiro giro, bool avRetActivo, 
     }
 }
 
-// Writes what every output must hold now. The watchdog runs while a drive
-// bit is held, so that a source gone quiet cannot leave it on. In manual
-// mode the pictures show the command even when it cannot reach the port.
-void TFMain::EnviarOrden()
+// Writes what every output must hold now, then shows it. The watchdog runs
+// while a drive bit is held, so that a source gone quiet cannot leave it on;
+// a second timer wakes the window when the core's answer changes by itself.
+void TFMain::Aplicar(bool siempre)
 {
-    const TOrdenVigente orden = FFrescura.Vigente(FDependencias.Reloj());
-    FOrdenEscrita = orden;
-    if (FActuador)
-        FActuador->Mover(orden.Direccion, orden.Giro);
+    const std::int64_t ahora = FDependencias.Reloj();
+    const TOrdenVigente orden = FNucleo.Orden(ahora);
+    if (siempre || orden != FOrdenEscrita) {
+        FOrdenEscrita = orden;
+        if (FActuador)
+            FActuador->Mover(orden.Direccion, orden.Giro);
+    }
     if (!orden.Mueve())
         FGuardia.stop();
     else if (!FGuardia.isActive())
         FGuardia.start();
-    if (FModoManual)
-        MostrarFlechas(orden.Direccion, orden.Giro, true, true);
+    if (const std::optional<std::int64_t> cambio = FNucleo.ProximoCambio())
+        FCambio.start(static_cast<int>(std::max<std::int64_t>(0, *cambio - ahora)));
+    else if (FCambio.isActive())
+        FCambio.stop();
+    MostrarNucleo(ahora);
+}
+
+// The output takes commands: switched on, its link up.
+bool TFMain::SalidaActiva() const
+{
+    return FActuador && FActuador->Operativo();
+}
+
+void TFMain::MostrarNucleo(std::int64_t ahora)
+{
+    const TFlechasMostradas flechas = FNucleo.Flechas(ahora);
+    MostrarFlechas(flechas.Direccion, flechas.Giro, flechas.AvRetActivo, flechas.GiroActivo);
+    ui->LabelParada->setVisible(FNucleo.Parada());
+    MostrarEstadoNucleo(ahora);
+}
+
+// During a run the state label is the core's; it changes rarely, while this
+// runs for every event.
+void TFMain::MostrarEstadoNucleo(std::int64_t ahora)
+{
+    const std::optional<TEstadoCasco> estado = FNucleo.EstadoCasco(ahora);
+    if (estado && *estado != FEstadoMostrado)
+        MostrarEstado(*estado);
+}
+
+void TFMain::EnviarOrden()
+{
+    Aplicar(true);
 }
 
 void TFMain::ImageFlechasArribaAbajoMouseDown(int x, int y)
 {
-    if (!FModoManual || !VentanaViva())
-        return;
-    if (RegionArriba.Contiene(x, y))
-        FFrescura.PulsarFlecha(dirAvance);
-    else if (RegionAbajo.Contiene(x, y))
-        FFrescura.PulsarFlecha(dirRetroceso);
-    else
-        return;
-    EnviarOrden();
+    if (FNucleo.PulsarArribaAbajo(x, y, VentanaViva(), FDependencias.Reloj()))
+        Aplicar(true);
 }
 
 // Forward and backward last only while the button is held. Outside manual
 // mode the release does nothing: the headset mode holds no manual command.
 void TFMain::ImageFlechasArribaAbajoMouseUp(int, int)
 {
-    if (!FModoManual)
-        return;
-    FFrescura.SoltarFlecha();
-    EnviarOrden();
+    if (FNucleo.SoltarArribaAbajo(FDependencias.Reloj()))
+        Aplicar(true);
 }
 
-// A turn toggles: the lit arrow switches it off, the other switches sides.
 void TFMain::ImageFlechasIzquierdaDerechaMouseDown(int x, int y)
 {
-    if (!FModoManual || !VentanaViva())
-        return;
-    const TGiro actual = FFrescura.GiroManual();
-    TGiro giro = giroNinguno;
-    if (RegionIzquierda.Contiene(x, y) && actual != giroIzquierda)
-        giro = giroIzquierda;
-    else if (RegionDerecha.Contiene(x, y) && actual != giroDerecha)
-        giro = giroDerecha;
-    FFrescura.FijarGiroManual(giro);
-    EnviarOrden();
+    if (FNucleo.PulsarIzquierdaDerecha(x, y, VentanaViva(), FDependencias.Reloj()))
+        Aplicar(true);
 }
 
 // A manual command is current only while the operator has the window: shown,
@@ -115,35 +123,34 @@ bool TFMain::VentanaViva() const
            && !QApplication::activeModalWidget();
 }
 
-// The window can no longer see the button's release: nothing held on it is
-// current. All off at once, the manual turn released.
+// The window can no longer see a button's or a key's release: nothing held
+// on it is current. All off at once, the manual turn released.
 void TFMain::PerderVentana()
 {
-    if (!FModoManual || FFrescura.Vigente(FDependencias.Reloj()) == TOrdenVigente {})
-        return;
-    FFrescura.PerderVentana();
-    EnviarOrden();
+    FNucleo.PerderVentana();
+    Aplicar(false);
 }
 
-// The watchdog's tick while a drive bit is held: a window that lost the
-// operator, a loop that stands still or an engine gone silent drops it.
+// The watchdog's tick while a drive bit is held, and the moment the core's
+// answer changes by itself: a window that lost the operator, a loop that
+// stands still, an engine gone silent or a key let go drops it.
 void TFMain::Vigilar()
 {
+    const std::int64_t ahora = FDependencias.Reloj();
+    FNucleo.Latir(ahora);
     if (!VentanaViva())
-        PerderVentana();
-    if (!FModoManual && FFrescura.Vigente(FDependencias.Reloj()) != FOrdenEscrita) {
-        ApagarAvRetMostrado();
-        EnviarOrden();
-    }
+        FNucleo.PerderVentana();
+    Aplicar(false);
 }
 
-// A sent forward or backward that the watchdog dropped shows as only detected.
-void TFMain::ApagarAvRetMostrado()
+// The event loop is about to wait: whatever queued during a stall has been
+// dispatched.
+void TFMain::LeerEntradaPendiente()
 {
-    if (FIndiceAvRet <= DesplazamientoAvRetActivo)
+    if (!FNucleo.EsperandoEntrada())
         return;
-    FIndiceAvRet -= DesplazamientoAvRetActivo;
-    ui->ImageFlechasArribaAbajo->FijarImagen(ImagenFlechasArribaAbajo(FIndiceAvRet));
+    FNucleo.EntradaLeida(FDependencias.Reloj());
+    Aplicar(false);
 }
 
 void TFMain::ConectarFlechas()
@@ -157,4 +164,11 @@ void TFMain::ConectarFlechas()
     FGuardia.setInterval(IntervaloGuardia);
     FGuardia.setTimerType(Qt::PreciseTimer);
     connect(&FGuardia, &QTimer::timeout, this, [this] { Vigilar(); });
+    FCambio.setSingleShot(true);
+    FCambio.setTimerType(Qt::PreciseTimer);
+    connect(&FCambio, &QTimer::timeout, this, [this] { Vigilar(); });
+    // After a stall, a manual command waits until the input queued
+    // meanwhile has been read.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { LeerEntradaPendiente(); });
 }

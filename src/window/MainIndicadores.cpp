@@ -16,7 +16,7 @@
 
 namespace {
 
-// The look of each TFMain::TEstadoCasco, by its index.
+// The look of each TEstadoCasco, by its index.
 struct TAspectoEstado {
     const char* Texto;
     TColor Fondo;
@@ -26,7 +26,7 @@ struct TAspectoEstado {
 const TAspectoEstado EstadosCasco[] = {
     {"Desconectado", clGray, clWhite},  {"Sin Casco", clYellow, clBlack},     {"Error", clRed, clWhite},
     {"Conectado", clGreen, clWhite},    {"Señal Ruidosa", clYellow, clBlack}, {"Sin Perfil", clPurple, clWhite},
-    {"No Enlazado", clYellow, clBlack},
+    {"No Enlazado", clYellow, clBlack}, {"Sin datos", clNaranja, clBlack},
 };
 
 // Contact quality from no contact to the best; anything else shows as no
@@ -138,6 +138,7 @@ void TFMain::MostrarEstado(unsigned estadoCasco)
 {
     if (estadoCasco >= std::size(EstadosCasco))
         return;
+    FEstadoMostrado = estadoCasco;
     const TAspectoEstado& estado = EstadosCasco[estadoCasco];
     FijarTexto(ui->LabelEstado, QString::fromUtf8(estado.Texto));
     FijarColorFondo(ui->LabelEstado, Color(estado.Fondo));

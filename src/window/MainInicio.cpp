@@ -111,7 +111,7 @@ void TFMain::Iniciar()
     FPerfilPendiente = false;
     FFicheroPerfil.clear();
     FCentrarPendiente = false;
-    FFrescura.CambiarModo(true);
+    FNucleo.CambiarModo(true);
     FConexion.reset();
 
     FGrafica = std::make_unique<TGrafica>(ui->PaintBoxGrafica, ui->ImageGrafica);
@@ -169,11 +169,17 @@ void TFMain::CrearActuador()
 {
     const QString destino = TFicheroIni(FFicheroIni).LeerTexto(SeccionSalida, ClaveDestino, QString());
     FActuador = std::make_unique<TActuador>(destino, QFile::encodeName(FDependencias.LibreriaPuerto).constData());
-    FActuador->FijarAviso(
-        [this](bool error, const QString& linea) { Registrar(error ? nrError : nrInformacion, linea); });
+    // A frame link lost or back changes what the arrows may show as sent.
+    FActuador->FijarAviso([this](bool error, const QString& linea) {
+        FNucleo.FijarSalidaActiva(SalidaActiva());
+        MostrarNucleo(FDependencias.Reloj());
+        Registrar(error ? nrError : nrInformacion, linea);
+    });
     // A frame output's heartbeat repeats only what is current at each beat.
     FActuador->FijarVigente([this] {
-        const TOrdenVigente orden = FFrescura.Vigente(FDependencias.Reloj());
+        const std::int64_t ahora = FDependencias.Reloj();
+        FNucleo.Latir(ahora);
+        const TOrdenVigente orden = FNucleo.Orden(ahora);
         return OrdenVehiculo(orden.Direccion, orden.Giro);
     });
     // The parallel port keeps its designed hint.
@@ -228,7 +234,8 @@ void TFMain::FormDestroy()
     // The vehicle must not keep the last command once the program has gone:
     // with output on, the all-off byte goes out before the library is freed.
     FGuardia.stop();
-    FFrescura.CambiarModo(FModoManual);
+    FCambio.stop();
+    FNucleo.CambiarModo(FModoManual);
     if (FActuador)
         FActuador->Mover(dirNinguna, giroNinguno);
     FActuador.reset();

@@ -113,7 +113,7 @@ void TFMain::ActionManualExecute()
     if (ModosBloqueados())
         return;
     FModoManual = true;
-    FFrescura.CambiarModo(true);
+    FNucleo.CambiarModo(true);
     ActualizarVentana();
 }
 
@@ -126,7 +126,7 @@ void TFMain::ActionCascoExecute()
         return;
     const bool desdeManual = FModoManual;
     FModoManual = false;
-    FFrescura.CambiarModo(false);
+    FNucleo.CambiarModo(false);
     if (desdeManual)
         EnviarOrden();
     ActualizarVentana();
@@ -165,14 +165,14 @@ void TFMain::ActionActuadorExecute()
 {
     const bool pedido = ui->ActionActuador->isChecked();
     // Switching writes all off: a manual command held before it is not
-    // current afterwards, and the arrows say so.
-    FFrescura.CambiarSalida();
+    // current afterwards, and the arrows say so. Until start-up has created
+    // the actuator there is no output, as with a missing library.
     FOrdenEscrita = {};
     FGuardia.stop();
-    if (FModoManual)
-        MostrarFlechas(dirNinguna, giroNinguno, false, false);
-    // Until start-up has created the actuator there is no output, as with a missing library.
-    if (FActuador && FActuador->Habilitar(pedido)) {
+    const bool habilitado = FActuador && FActuador->Habilitar(pedido);
+    FNucleo.CambiarSalida(SalidaActiva());
+    MostrarNucleo(FDependencias.Reloj());
+    if (habilitado) {
         Registrar(nrInformacion, QStringLiteral("Actuador Habilitado"));
         return;
     }

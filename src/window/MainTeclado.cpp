@@ -1,87 +1,74 @@
 // The keyboard: an emergency stop on Space, Esc and the keypad's 0 in every
-// mode, and in manual mode the arrow keys, which drive as the arrow images
-// do (up and down while held, left and right toggle the turn) under the same
-// freshness rules as the mouse.
+// mode and in every window of the program (the main window, the help
+// window, dialogs and message boxes), and in manual mode the arrow keys of
+// the main window, which drive as the arrow images do (up and down while
+// held, left and right toggle the turn). The drive core decides what each
+// key does; this only tells it which key it is.
 #include "Main.h"
 
 #include <QKeyEvent>
+#include <QWindow>
+#include <optional>
 
 namespace {
 
-bool EsParada(const QKeyEvent& tecla)
+std::optional<TTecla> TeclaConduccion(const QKeyEvent& tecla)
 {
     const bool numerico = tecla.modifiers() & Qt::KeypadModifier;
     switch (tecla.key()) {
     case Qt::Key_Space:
     case Qt::Key_Escape:
-        return true;
+        return tcParada;
     case Qt::Key_0:
     case Qt::Key_Insert: // the keypad's 0 without Num Lock
-        return numerico;
+        return numerico ? std::optional(tcParada) : std::nullopt;
+    case Qt::Key_Up:
+        return tcArriba;
+    case Qt::Key_Down:
+        return tcAbajo;
+    case Qt::Key_Left:
+        return tcIzquierda;
+    case Qt::Key_Right:
+        return tcDerecha;
     default:
-        return false;
+        return std::nullopt;
     }
 }
 
 } // namespace
 
 // All off at once, whatever the mode and state, held until the operator
-// drives again; the line says so.
+// drives again; the line says so when the hold begins.
 void TFMain::ParadaEmergencia()
 {
-    FFrescura.Emergencia();
-    SoltarGiroDecidido();
-    EnviarOrden();
-    MostrarFlechas(dirNinguna, giroNinguno, false, false);
-    Registrar(nrError, QStringLiteral("Parada de emergencia: vehículo detenido hasta que vuelva a conducir"));
+    const bool nueva = FNucleo.Parar();
+    Aplicar(true);
+    if (nueva)
+        Registrar(nrError, QStringLiteral("Parada de emergencia: vehículo detenido hasta que vuelva a conducir"));
 }
 
-bool TFMain::AtenderTecla(const QKeyEvent& tecla)
+// Each key reaches this once, at the platform window it was typed in, before
+// any widget: the stop comes first and the key then goes on to its usual
+// job there (a focused button, a dialog's Esc). The arrow keys of the main
+// window are taken in manual mode.
+bool TFMain::AtenderTecla(const QObject* ventana, const QKeyEvent& evento)
 {
-    if (EsParada(tecla)) {
-        // A held key repeats; one stop is enough.
-        if (tecla.type() == QEvent::KeyPress && !tecla.isAutoRepeat())
+    const std::optional<TTecla> tecla = TeclaConduccion(evento);
+    if (!tecla)
+        return false;
+    const bool pulsada = evento.type() == QEvent::KeyPress;
+    if (*tecla == tcParada) {
+        if (pulsada)
             ParadaEmergencia();
-        return true;
-    }
-    return FModoManual && AtenderFlechaTeclado(tecla);
-}
-
-bool TFMain::AtenderFlechaTeclado(const QKeyEvent& tecla)
-{
-    const bool pulsada = tecla.type() == QEvent::KeyPress;
-    TDireccion direccion = dirNinguna;
-    TGiro giro = giroNinguno;
-    switch (tecla.key()) {
-    case Qt::Key_Up:
-        direccion = dirAvance;
-        break;
-    case Qt::Key_Down:
-        direccion = dirRetroceso;
-        break;
-    case Qt::Key_Left:
-        giro = giroIzquierda;
-        break;
-    case Qt::Key_Right:
-        giro = giroDerecha;
-        break;
-    default:
         return false;
     }
-    if (tecla.isAutoRepeat())
-        return true;
-    if (direccion != dirNinguna) {
-        if (pulsada && VentanaViva())
-            FFrescura.PulsarFlecha(direccion);
-        else if (!pulsada && FFrescura.FlechaPulsada() == direccion)
-            FFrescura.SoltarFlecha();
-        else
-            return true;
-    } else {
-        if (!pulsada || !VentanaViva())
-            return true;
-        FFrescura.FijarGiroManual(FFrescura.GiroManual() == giro ? giroNinguno : giro);
-    }
-    EnviarOrden();
-    return true;
+    if (ventana != static_cast<const QObject*>(windowHandle()))
+        return false;
+    const std::int64_t ahora = FDependencias.Reloj();
+    if (pulsada)
+        FNucleo.PulsarTecla(*tecla, evento.isAutoRepeat(), VentanaViva(), ahora);
+    else
+        FNucleo.SoltarTecla(*tecla, ahora);
+    Aplicar(false);
+    return FNucleo.Manual();
 }

@@ -10,6 +10,17 @@
 #include <utility>
 #include <vector>
 
+// The bytes with each run of repeats written once: the commands in the order
+// the vehicle saw them, whatever the number of events behind each.
+inline std::vector<unsigned> Tramos(const std::vector<unsigned>& bytes)
+{
+    std::vector<unsigned> tramos;
+    for (unsigned byte : bytes)
+        if (tramos.empty() || tramos.back() != byte)
+            tramos.push_back(byte);
+    return tramos;
+}
+
 class TGrabacion {
 public:
     TGrabacion()

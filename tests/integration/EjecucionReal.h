@@ -36,17 +36,6 @@ protected:
         LimpiarRegistro();
     }
 
-    // The bytes with each run of repeats written once: the commands in the
-    // order the vehicle saw them, whatever the number of events behind each.
-    static std::vector<unsigned> Tramos(const std::vector<unsigned>& bytes)
-    {
-        std::vector<unsigned> tramos;
-        for (unsigned byte : bytes)
-            if (tramos.empty() || tramos.back() != byte)
-                tramos.push_back(byte);
-        return tramos;
-    }
-
     // The log of a local engine's connect followed by loading the demo
     // profile: the profile's report line by line.
     static std::vector<QString> RegistroConexionDemo()

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QWindow>
 #include <functional>
 #include <vector>
 
@@ -159,11 +160,12 @@ INSTANTIATE_TEST_SUITE_P(
                       3,
                       giroIzquierda}));
 
+// Nothing is sent, so nothing shows yellow: the pressed arrows are lime.
 TEST_F(Flechas, ConLaSalidaApagadaCambianLasImagenesYElGiroPeroNoSeEscribeNada)
 {
     Ejecutar(Izquierda + std::vector<TPaso> {Pulsar(AA, 17, 120)});
-    EXPECT_EQ(IndiceAvRet(), 6);
-    EXPECT_EQ(IndiceGiro(), 3);
+    EXPECT_EQ(IndiceAvRet(), 3);
+    EXPECT_EQ(IndiceGiro(), 1);
     EXPECT_EQ(FVentana.GiroManual(), giroIzquierda);
     Ejecutar({Soltar(AA, 17, 120)});
     EXPECT_EQ(IndiceAvRet(), 0);
@@ -257,23 +259,28 @@ TEST_F(Flechas, PerderLaVentanaConUnaFlechaPulsadaLoApagaTodo)
 }
 
 // The keyboard in manual mode: the arrow keys drive as the arrow images do,
-// and Space, Esc or the keypad's 0 stop everything, also a command held
-// with the mouse, until the operator drives again.
+// a release taking effect once no repeat of the key follows, and Space, Esc
+// or the keypad's 0 stop everything, also a command held with the mouse,
+// until the operator drives again. Keys reach the window as the platform
+// delivers them, to whichever control has the focus.
 TEST_F(Flechas, LasTeclasConducenYLaParadaDeEmergenciaLoApagaTodo)
 {
     PulsarActuador();
     OlvidarBytes();
-    QWidget* foco = ui.ToolButtonActuador; // whichever control has the focus
-    QTest::keyPress(foco, Qt::Key_Up);
-    QKeyEvent repeticion(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true);
-    QApplication::sendEvent(foco, &repeticion); // a repeat of a held key changes nothing
+    QWindow* ventana = FVentana.windowHandle();
+    ui.RichEditRegistro->setFocus();
+    QTest::keyPress(ventana, Qt::Key_Up);
+    QTest::simulateEvent(ventana, true, Qt::Key_Up, {}, QString(), true); // a repeat changes nothing
     EXPECT_EQ(IndiceAvRet(), 5);
-    QTest::keyRelease(foco, Qt::Key_Up);
-    QTest::keyClick(foco, Qt::Key_Left);
-    QTest::keyClick(foco, Qt::Key_Right);
-    QTest::keyPress(foco, Qt::Key_Down);
+    QTest::keyRelease(ventana, Qt::Key_Up);
+    EXPECT_EQ(Bytes(), std::vector<unsigned> {0x01}) << "a repeat's press may still follow";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Bytes().size() == 2; }, 50));
+    QTest::keyClick(ventana, Qt::Key_Left);
+    QTest::keyClick(ventana, Qt::Key_Right);
+    QTest::keyPress(ventana, Qt::Key_Down);
     EXPECT_EQ(Bytes(), (std::vector<unsigned> {0x01, 0x00, 0x04, 0x08, 0x0A}));
     EXPECT_EQ(IndiceGiro(), 4);
+    QTest::keyRelease(ventana, Qt::Key_Down);
 
     const struct {
         const char* nombre;
@@ -289,24 +296,58 @@ TEST_F(Flechas, LasTeclasConducenYLaParadaDeEmergenciaLoApagaTodo)
         FVentana.ActionLimpiarExecute();
         Ejecutar({Pulsar(AA, 17, 30)});
         OlvidarBytes();
-        QTest::keyClick(foco, parada.tecla, parada.modificadores);
+        EXPECT_TRUE(ui.LabelParada->isHidden());
+        QTest::keyClick(ventana, parada.tecla, parada.modificadores);
         EXPECT_EQ(Bytes(), std::vector<unsigned> {0x00});
         EXPECT_EQ(IndiceAvRet(), 0);
         EXPECT_EQ(IndiceGiro(), 0);
         EXPECT_EQ(FVentana.GiroManual(), giroNinguno);
+        EXPECT_FALSE(ui.LabelParada->isHidden());
         EXPECT_EQ(Lineas(),
                   QStringList {QStringLiteral("Parada de emergencia: vehículo detenido hasta que vuelva a conducir")});
         // The button still held drives nothing; a new press does.
         Ejecutar({Soltar(AA, 17, 30)});
+        EXPECT_FALSE(ui.LabelParada->isHidden());
         OlvidarBytes();
         Ejecutar(Arriba);
         EXPECT_EQ(Bytes(), (std::vector<unsigned> {0x01, 0x00}));
+        EXPECT_TRUE(ui.LabelParada->isHidden());
     }
     // A digit that is not the keypad's is no stop.
     OlvidarBytes();
-    QTest::keyPress(foco, Qt::Key_Up);
-    QTest::keyClick(foco, Qt::Key_0);
+    QTest::keyPress(ventana, Qt::Key_Up);
+    QTest::keyClick(ventana, Qt::Key_0);
     EXPECT_EQ(Bytes(), std::vector<unsigned> {0x01});
+}
+
+// X repeats a held key as a release and a press; the toolkit does not always
+// mark the pair as a repeat. Neither kind of pair drops forward, and a key
+// held through an emergency stop drives again only once let go and pressed.
+TEST_F(Flechas, UnaTeclaSostenidaConduceSinHuecosAunqueSusRepeticionesNoSeMarquen)
+{
+    PulsarActuador();
+    OlvidarBytes();
+    QWindow* ventana = FVentana.windowHandle();
+    QTest::keyPress(ventana, Qt::Key_Up);
+    for (int i = 0; i < 10; ++i) {
+        const bool marcada = i % 2 == 0;
+        QTest::simulateEvent(ventana, false, Qt::Key_Up, {}, QString(), marcada);
+        QTest::simulateEvent(ventana, true, Qt::Key_Up, {}, QString(), marcada);
+        QTest::qWait(TNucleoConduccion::GraciaSoltarTecla / 2);
+    }
+    EXPECT_EQ(Bytes(), std::vector<unsigned> {0x01});
+
+    QTest::keyClick(ventana, Qt::Key_Space);
+    for (int i = 0; i < 3; ++i) {
+        QTest::simulateEvent(ventana, false, Qt::Key_Up, {}, QString(), false);
+        QTest::simulateEvent(ventana, true, Qt::Key_Up, {}, QString(), false);
+    }
+    QTest::qWait(2 * TNucleoConduccion::GraciaSoltarTecla);
+    EXPECT_EQ(Bytes(), (std::vector<unsigned> {0x01, 0x00}));
+    QTest::keyRelease(ventana, Qt::Key_Up);
+    QTest::qWait(2 * TNucleoConduccion::GraciaSoltarTecla);
+    QTest::keyPress(ventana, Qt::Key_Up);
+    EXPECT_EQ(Bytes(), (std::vector<unsigned> {0x01, 0x00, 0x01}));
 }
 
 // With output on, the last command does not stay on the port when manual

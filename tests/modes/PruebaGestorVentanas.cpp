@@ -4,6 +4,7 @@
 // go. The release never reaches the window; forward must still go off at
 // once, and only a new press drives again. Runs on X only (FlechasConGestor
 // in tests/modes/CMakeLists.txt starts it under xvfb-run).
+#include "VentanaAyuda.h"
 #include "VentanaConduccion.h"
 
 #include <QElapsedTimer>
@@ -134,6 +135,56 @@ TEST_F(FlechasConGestor, LasTeclasConducenYParanComoElRaton)
     Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     QTest::qWait(5 * TFMain::IntervaloGuardia);
     EXPECT_EQ(Bytes(), (std::vector<unsigned> {0x01, 0x00, 0x00})) << "the release after the stop drives nothing";
+}
+
+// X repeats a held key as a release and a press with one time stamp, and the
+// toolkit does not mark every pair as a repeat. Held past the server's repeat
+// delay, the up key keeps forward on without a gap; its release turns it off.
+TEST_F(FlechasConGestor, UnaTeclaSostenidaConduceSinHuecos)
+{
+    ASSERT_TRUE(Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), Ventana()}));
+    ui.RichEditRegistro->setFocus();
+    ASSERT_TRUE(Xdotool({QStringLiteral("keydown"), QStringLiteral("Up")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Bytes().empty(); }, 5000));
+    QTest::qWait(2000);
+    EXPECT_EQ(Bytes(), std::vector<unsigned> {0x01});
+    ASSERT_TRUE(Xdotool({QStringLiteral("keyup"), QStringLiteral("Up")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Bytes() == std::vector<unsigned> {0x01, 0x00}; }, 2000));
+}
+
+// The stop keys are never lost: not in the help window, which the operator
+// may keep open while driving, nor in a text field, which still gets its
+// digit from the keypad's 0 after the stop.
+TEST_F(FlechasConGestor, LaParadaNoSePierdeEnLaAyudaNiEnUnaCasilla)
+{
+    const QString linea = QStringLiteral("Parada de emergencia: vehículo detenido hasta que vuelva a conducir");
+    FVentana.ActionLimpiarExecute();
+    FVentana.ActionAyudaExecute();
+    QWidget* ayuda = FVentana.VentanaAyuda();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ayuda));
+    ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("space")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Lineas() == QStringList {linea}; }, 2000))
+        << Lineas().join('|').toStdString();
+    EXPECT_FALSE(ui.LabelParada->isHidden());
+    ayuda->close();
+
+    // A new press ends the hold; the port field in headset mode takes the focus.
+    OlvidarBytes();
+    PulsarArriba();
+    Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.LabelParada->isHidden(); }, 2000));
+    ui.ActionCasco->trigger();
+    ui.RadioGroupMotor->FijarIndiceElemento(TFMain::ItemEmoComposer);
+    FVentana.RadioGroupMotorClick();
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), Ventana()});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&FVentana));
+    ui.EditPuerto->setFocus();
+    ui.EditPuerto->end(false);
+    FVentana.ActionLimpiarExecute();
+    ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("KP_0")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Lineas() == QStringList {linea}; }, 2000))
+        << Lineas().join('|').toStdString();
+    EXPECT_EQ(ui.EditPuerto->text(), PuertoPorDefecto + QLatin1Char('0'));
 }
 
 } // namespace

@@ -104,7 +104,7 @@ TEST_F(Modos, CadaEstadoHabilitaMuestraYColoreaSusControles)
     // The window shows "Conectado", a time, a silver chart with one sample,
     // lit arrows and a profile; then the state is brought into line.
     const auto ensuciarYActualizar = [this] {
-        FVentana.MostrarEstado(TFMain::ecConectado);
+        FVentana.MostrarEstado(ecConectado);
         FVentana.MostrarTiempo(12.345f);
         FVentana.MostrarEntrenamiento(QStringLiteral("/perfiles/ana.emu"), 0.5f);
         FVentana.MostrarFlechas(dirAvance, giroDerecha, true, true);
@@ -304,8 +304,9 @@ TEST(ModosSinActuador, LaSalidaNoSeEnciendeYSeDesmarca)
     EXPECT_FALSE(ui.ActionActuador->isChecked());
     EXPECT_FALSE(ui.ToolButtonActuador->isChecked());
     EXPECT_EQ(ui.RichEditRegistro->TextoCompleto(), QStringLiteral("Actuador Inhabilitado"));
+    // Pressed, not sent: lime.
     QTest::mousePress(ui.ImageFlechasArribaAbajo, Qt::LeftButton, {}, QPoint(17, 120));
-    EXPECT_EQ(IndiceMostrado(ui.ImageFlechasArribaAbajo, ImagenFlechasArribaAbajo, NumImagenesFlechasArribaAbajo), 6);
+    EXPECT_EQ(IndiceMostrado(ui.ImageFlechasArribaAbajo, ImagenFlechasArribaAbajo, NumImagenesFlechasArribaAbajo), 3);
     QTest::mouseRelease(ui.ImageFlechasArribaAbajo, Qt::LeftButton, {}, QPoint(17, 120));
     EXPECT_EQ(grabacion.Valores(), std::vector<unsigned> {});
 }

@@ -3,10 +3,17 @@
 // drive with a single command.
 #include "VentanaPrograma.h"
 
+#include "Dialogos.h"
+#include "VentanaAyuda.h"
+
 #include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 
@@ -187,7 +194,14 @@ protected:
     void SetUp() override
     {
         Seguridad::SetUp();
-        Crear();
+        Conectable();
+    }
+
+    // A window in headset mode with output on, its modal dialogs the given
+    // ones (recorded ones by default).
+    void Conectable(std::unique_ptr<TDialogos> dialogos = nullptr)
+    {
+        Crear(std::move(dialogos));
         ModoCasco(1);
         ActivarSalida();
         LimpiarRegistro();
@@ -240,10 +254,11 @@ TEST_F(EstadosAtrasados, LoQueSeEncoloDuranteUnDialogoModalNoConduce)
         std::int64_t pausa; // ms the about box holds the loop
         std::vector<unsigned> bytes;
     };
-    // Three fresh clenches drive; the pause's five clenches and two neutral
-    // states do not; the first clench after the queue ran dry drives again.
+    // Three fresh clenches drive; the box stops forward; the pause's five
+    // clenches and two neutral states do not drive; the first clench after
+    // the queue ran dry drives again.
     const TCaso casos[] = {
-        {"pausa corta", 500, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
+        {"pausa corta", 500, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
         {"el silencio ya paró", 3000, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
     };
     for (const TCaso& caso : casos) {
@@ -252,11 +267,12 @@ TEST_F(EstadosAtrasados, LoQueSeEncoloDuranteUnDialogoModalNoConduce)
         EjecutarFases({[] { Encolar(3, 0.9f); },
                        [&] {
                            QTimer::singleShot(0, FVentana.get(), [&] {
+                               // The box stays up until the watchdog (or the
+                               // silence rule) has stopped forward, as any
+                               // box an operator reads does.
                                FAhora += caso.pausa;
-                               if (caso.pausa >= TFMain::SilencioMaximo) {
-                                   const std::size_t antes = FGrabacion.Valores().size();
-                                   EXPECT_TRUE(QTest::qWaitFor([&] { return FGrabacion.Valores().size() > antes; }));
-                               }
+                               const std::size_t antes = FGrabacion.Valores().size();
+                               EXPECT_TRUE(QTest::qWaitFor([&] { return FGrabacion.Valores().size() > antes; }));
                                Encolar(5, 0.9f);
                                Encolar(2, 0);
                                QApplication::activeModalWidget()->close();
@@ -266,6 +282,162 @@ TEST_F(EstadosAtrasados, LoQueSeEncoloDuranteUnDialogoModalNoConduce)
                        [] { Encolar(1, 0.9f); }});
         EXPECT_EQ(Bytes(), caso.bytes);
     }
+}
+
+// The emergency stop from every window of the program while the headset
+// clenches: the key turns everything off at once, then does its usual job
+// there (a box closes). Neither the clench that goes on nor what queued while
+// a dialog held the loop ends the hold: only a current state without a
+// clench followed by one with it does.
+class ParadaEnCadaVentana : public EstadosAtrasados {
+protected:
+    void SetUp() override
+    {
+        EstadosAtrasados::SetUp();
+        Conectable(std::make_unique<TDialogosQt>());
+        FVentana->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FVentana.get()));
+        // Space then has no other job: the log takes the focus.
+        Ui().RichEditRegistro->setFocus();
+    }
+
+    // Runs `hacer` once a modal widget that `cual` accepts is up, from inside
+    // its own message loop.
+    void AlAbrirse(const std::function<bool(QWidget*)>& cual, std::function<void(QWidget*)> hacer)
+    {
+        auto* espera = new QTimer(FVentana.get());
+        espera->setInterval(1);
+        QObject::connect(espera, &QTimer::timeout, [espera, cual, hacer = std::move(hacer)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !cual(modal) || !modal->windowHandle() || !modal->isVisible())
+                return;
+            espera->stop();
+            espera->deleteLater();
+            hacer(modal);
+        });
+        espera->start();
+    }
+
+    // Holds the loop a while inside the dialog, as an operator reading it
+    // does, with the headset still clenching; then the key.
+    std::function<void(QWidget*)> PararEn(Qt::Key tecla)
+    {
+        return [this, tecla](QWidget* ventana) {
+            FAhora += 500;
+            Encolar(3, 0.9f);
+            QTest::keyClick(ventana->windowHandle(), tecla);
+            if (QApplication::activeModalWidget() == ventana) {
+                ADD_FAILURE() << "the key did not close the box";
+                ventana->close();
+            }
+        };
+    }
+};
+
+template <class T> bool Es(QWidget* ventana)
+{
+    return qobject_cast<T*>(ventana) != nullptr;
+}
+
+TEST_F(ParadaEnCadaVentana, ApagaAlMomentoYDuraHastaUnApretonNuevo)
+{
+    struct TCaso {
+        const char* nombre;
+        std::function<void()> parar;
+    };
+    const TCaso casos[] = {
+        {"ventana principal",
+         [&] {
+             QTest::keyClick(FVentana->windowHandle(), Qt::Key_Space);
+             Encolar(3, 0.9f);
+         }},
+        {"ventana principal, y el equipo se para un momento",
+         [&] {
+             QTest::keyClick(FVentana->windowHandle(), Qt::Key_Space);
+             FAhora += 300;
+             Encolar(3, 0.9f);
+         }},
+        {"ventana de ayuda",
+         [&] {
+             Ui().ActionAyuda->trigger();
+             QTest::keyClick(FVentana->VentanaAyuda()->windowHandle(), Qt::Key_Escape);
+             Encolar(3, 0.9f);
+         }},
+        {"0 del teclado numerico en la ayuda",
+         [&] {
+             Ui().ActionAyuda->trigger();
+             QTest::keyClick(FVentana->VentanaAyuda()->windowHandle(), Qt::Key_0, Qt::KeypadModifier);
+             Encolar(3, 0.9f);
+         }},
+        {"acerca de",
+         [&] {
+             AlAbrirse([](QWidget*) { return true; }, PararEn(Qt::Key_Space));
+             Ui().ActionAcercaDe->trigger();
+         }},
+        {"dialogo de fichero",
+         [&] {
+             AlAbrirse(Es<QFileDialog>, PararEn(Qt::Key_Escape));
+             Ui().ActionGuardar->trigger();
+         }},
+        {"caja de mensaje",
+         [&] {
+             AlAbrirse(Es<QFileDialog>, [&](QWidget* dialogo) {
+                 static_cast<QFileDialog*>(dialogo)->selectFile(Ruta(QStringLiteral("registro.txt")));
+                 QMetaObject::invokeMethod(dialogo, "accept");
+             });
+             AlAbrirse(Es<QMessageBox>, PararEn(Qt::Key_Space));
+             Ui().ActionGuardar->trigger();
+         }},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        LimpiarRegistro();
+        FPrevios = FGrabacion.Valores().size();
+        std::vector<unsigned> antesDelActo;
+        bool paradaVisible = false;
+        EjecutarFases({[] { Encolar(3, 0.9f); }, caso.parar, [] { Encolar(3, 0.9f); },
+                       [&] {
+                           antesDelActo = Bytes();
+                           paradaVisible = !Ui().LabelParada->isHidden();
+                           Encolar(1, 0);
+                           Encolar(1, 0.9f);
+                       }});
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the key's usual job: the box closes";
+        EXPECT_TRUE(paradaVisible);
+        EXPECT_TRUE(Ui().LabelParada->isHidden());
+        // Three clenches drive; from the key on nothing does; a clench after
+        // a current neutral state drives again; the end of the run stops.
+        ASSERT_GE(antesDelActo.size(), 4u);
+        EXPECT_EQ(std::vector<unsigned>(antesDelActo.begin(), antesDelActo.begin() + 3),
+                  (std::vector<unsigned> {1, 1, 1}));
+        EXPECT_EQ(Tramos(antesDelActo), (std::vector<unsigned> {1, 0}));
+        const std::vector<unsigned> todos = Bytes();
+        EXPECT_EQ(std::vector<unsigned>(todos.begin() + std::ptrdiff_t(antesDelActo.size()), todos.end()),
+                  (std::vector<unsigned> {0, 1, 0}));
+        EXPECT_EQ(LineasQueEmpiezan(QStringLiteral("E Parada de emergencia")).size(), 1u);
+        if (QWidget* ayuda = FVentana->VentanaAyuda())
+            ayuda->close();
+        FVentana->activateWindow();
+    }
+}
+
+// A stop pressed while "Conectar" waits for the engine holds once connected.
+TEST_F(ParadaEnCadaVentana, LaParadaPulsadaAlConectarDuraTrasConectar)
+{
+    MotorPrueba().AlLlamar("EE_EngineRemoteConnect", [&] {
+        // The key waits in the queue while the connection blocks.
+        QCoreApplication::postEvent(FVentana->windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+        QCoreApplication::postEvent(FVentana->windowHandle(),
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier));
+    });
+    EjecutarFases({[] { Encolar(3, 0.9f); },
+                   [] {
+                       Encolar(1, 0);
+                       Encolar(1, 0.9f);
+                   }});
+    EXPECT_EQ(Bytes(), (std::vector<unsigned> {0, 0, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(LineasQueEmpiezan(QStringLiteral("E Parada de emergencia")).size(), 1u);
 }
 
 TEST_F(EstadosAtrasados, ElCentradoDelGiroscopioParaAntesDeEsperarYNoReproduceLoEncolado)
@@ -371,9 +543,14 @@ namespace {
 TEST_F(Seguridad, LaParadaDeEmergenciaApagaTodoHastaUnApretonNuevo)
 {
     Preparar();
+    FVentana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FVentana.get()));
     EjecutarTras([&](int bombeo) {
         if (bombeo == 1) {
-            QTest::keyClick(FVentana.get(), Qt::Key_Space);
+            // Space then does its usual job on the focused control: the log
+            // has none, a focused "Desconectar" would end the run.
+            Ui().RichEditRegistro->setFocus();
+            QTest::keyClick(FVentana->windowHandle(), Qt::Key_Space);
             MotorPrueba().EncolarEstado(EstadoApretando(0.8f));
             MotorPrueba().EncolarEstado(EstadoApretando(0.8f));
         }

@@ -60,6 +60,7 @@ TEST_F(Indicadores, EstadoSetsTextAndColoursAndIgnoresUnknownStates)
         {4, "Señal Ruidosa", clYellow, clBlack},
         {5, "Sin Perfil", clPurple, clWhite},
         {6, "No Enlazado", clYellow, clBlack},
+        {7, "Sin datos", clNaranja, clBlack},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.estado);
@@ -69,7 +70,7 @@ TEST_F(Indicadores, EstadoSetsTextAndColoursAndIgnoresUnknownStates)
         EXPECT_EQ(ColorFuente(ui.LabelEstado), C(caso.fuente));
     }
     ventana.MostrarEstado(5);
-    for (unsigned fuera : {7u, 8u, 1000u}) {
+    for (unsigned fuera : {8u, 9u, 1000u}) {
         ventana.MostrarEstado(fuera);
         EXPECT_EQ(ui.LabelEstado->text(), "Sin Perfil");
         EXPECT_EQ(ColorFondo(ui.LabelEstado), C(clPurple));
