@@ -4,7 +4,8 @@
 // clench 0.8 on even states, neutral on odd ones, the headset put on again at
 // the start of each lap. At the end the program compares the bytes the
 // recording port library wrote with the bytes those EmoStates call for, and
-// prints its resident memory sampled every 10 s.
+// prints its resident memory sampled every 10 s. The window's clock hides
+// this machine's own stalls (TRelojSinTropiezos).
 //
 //     gedanko-soak <port> <seconds> <states per lap>
 //
@@ -13,6 +14,7 @@
 #include "FormularioMain.h"
 #include "Main.h"
 #include "RadioGroup.h"
+#include "RelojSinTropiezos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,6 +76,10 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta; // the settings file goes here, not beside the program
     TFMain::TDependencias dependencias;
     dependencias.Ejecutable = carpeta.filePath(QStringLiteral("gedanko"));
+    // Each EmoState must give its own byte: a stall of this machine must not
+    // count as a pause of the loop, after which the queued states rightly
+    // drive nothing.
+    dependencias.Reloj = TRelojSinTropiezos();
 
     int resultado = 1;
     {

@@ -4,6 +4,7 @@
 // drive by a generated headband OSC stream, recorded and replayed.
 #include "EjecucionReal.h"
 #include "ProcesoEmulador.h"
+#include "RelojSinTropiezos.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,11 +32,17 @@ protected:
             FVentana->EditIp1Exit(edit);
     }
 
-    // Connects to the emulator on 'puerto' and runs for 'segundos', calling
-    // 'paso' with the time since the run began; the bytes the vehicle got.
-    std::vector<unsigned> Conducir(std::uint16_t puerto, double segundos, const std::function<void(double)>& paso)
+    // Connects to the emulator on 'puerto' and runs until 'basta' answers
+    // true, asked at every pump with the time since the run began and the
+    // bytes the vehicle got so far; the bytes the vehicle got. The window's
+    // clock hides this machine's own stalls (TRelojSinTropiezos), so that
+    // what it decides depends on the states it reads, not on the load.
+    std::vector<unsigned> Conducir(std::uint16_t puerto,
+                                   const std::function<bool(double, const std::vector<unsigned>&)>& basta)
     {
-        Preparar(ItemEmoComposer);
+        TFMain::TDependencias dependencias;
+        dependencias.Reloj = TRelojSinTropiezos();
+        Preparar(ItemEmoComposer, QString(), std::move(dependencias));
         Teclear(Ui().EditIp1, QStringLiteral("127"));
         Teclear(Ui().EditIp2, QStringLiteral("0"));
         Teclear(Ui().EditIp3, QStringLiteral("0"));
@@ -47,12 +54,19 @@ protected:
             [&] {
                 if (!reloj.isValid())
                     reloj.start();
-                const double t = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
-                paso(t);
-                return t >= segundos;
+                return basta(static_cast<double>(reloj.nsecsElapsed()) / 1e9, BytesDesde(previos));
             },
             std::chrono::seconds(30));
         return BytesDesde(previos);
+    }
+
+    // Runs for 'segundos', calling 'paso' with the time since the run began.
+    std::vector<unsigned> Conducir(std::uint16_t puerto, double segundos, const std::function<void(double)>& paso)
+    {
+        return Conducir(puerto, [&](double t, const std::vector<unsigned>&) {
+            paso(t);
+            return t >= segundos;
+        });
     }
 };
 
@@ -254,7 +268,9 @@ TEST_F(MotorReal, ConduceConElEmuladorYParaAlPerderElEnlace)
 }
 
 // A live drive by a headband's stream, recorded, then the recording replayed:
-// the vehicle gets the same commands in the same order.
+// the vehicle gets the same command for every state, in the same order. The
+// replay reads as many states as the live run did (one byte each), however
+// fast this machine serves and reads them.
 TEST_F(MotorReal, LaReproduccionDeUnaGrabacionConduceComoElViaje)
 {
     constexpr double Duracion = 6.5;
@@ -266,19 +282,24 @@ TEST_F(MotorReal, LaReproduccionDeUnaGrabacionConduceComoElViaje)
         const std::uint16_t osc = PuertoOsc(emulador);
         ASSERT_NE(osc, 0) << emulador.Texto();
         TCintaGenerada cinta(osc);
-        vivo = Tramos(Conducir(puerto, Duracion, [&](double t) { cinta.Hasta(t); }));
+        vivo = Conducir(puerto, Duracion, [&](double t) { cinta.Hasta(t); });
         emulador.Senal(SIGINT);
         EXPECT_EQ(emulador.EsperarSalida(), 0);
     }
     // The drive latched both turns, released one and went forward.
-    EXPECT_NE(std::find(vivo.begin(), vivo.end(), 0x08U), vivo.end());
-    EXPECT_NE(std::find(vivo.begin(), vivo.end(), 0x09U), vivo.end());
-    EXPECT_NE(std::find(vivo.begin(), vivo.end(), 0x04U), vivo.end());
+    const std::vector<unsigned> tramos = Tramos(vivo);
+    EXPECT_NE(std::find(tramos.begin(), tramos.end(), 0x08U), tramos.end());
+    EXPECT_NE(std::find(tramos.begin(), tramos.end(), 0x09U), tramos.end());
+    EXPECT_NE(std::find(tramos.begin(), tramos.end(), 0x04U), tramos.end());
+    ASSERT_GE(vivo.size(), 2u);
 
     TProcesoEmulador replay({"--puerto", "0", "--escenario", grabacion});
     const std::uint16_t puerto = replay.Puerto();
     ASSERT_NE(puerto, 0) << replay.Texto();
-    EXPECT_EQ(Tramos(Conducir(puerto, Duracion, [](double) {})), vivo);
+    // The live run's last byte is its end's all off.
+    const std::size_t estados = vivo.size() - 1;
+    EXPECT_EQ(Conducir(puerto, [&](double, const std::vector<unsigned>& bytes) { return bytes.size() >= estados; }),
+              vivo);
 }
 
 } // namespace
