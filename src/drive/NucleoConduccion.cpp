@@ -49,6 +49,7 @@ bool TNucleoConduccion::Parar()
 
 void TNucleoConduccion::Latir(std::int64_t ahora)
 {
+    Resolver(ahora);
     if (FFlecha != dirNinguna && !FEsperandoEntrada && ahora - FUltimoLatido > PausaMaxima) {
         FEsperandoEntrada = true;
         FEstancamiento = ahora;
@@ -59,7 +60,6 @@ void TNucleoConduccion::Latir(std::int64_t ahora)
 void TNucleoConduccion::EntradaLeida(std::int64_t ahora)
 {
     Latir(ahora);
-    Resolver(ahora);
     if (!FEsperandoEntrada || ahora - FEstancamiento < AsentamientoEntrada)
         return;
     FEsperandoEntrada = false;
@@ -71,10 +71,13 @@ void TNucleoConduccion::EntradaLeida(std::int64_t ahora)
     Resolver(ahora);
 }
 
-std::optional<std::int64_t> TNucleoConduccion::ProximoCambio() const
+std::optional<std::int64_t> TNucleoConduccion::ProximoCambio(std::int64_t ahora) const
 {
     std::optional<std::int64_t> proximo;
-    const auto antes = [&proximo](std::int64_t t) { proximo = proximo ? std::min(*proximo, t) : t; };
+    const auto antes = [&proximo, ahora](std::int64_t t) {
+        if (t > ahora)
+            proximo = proximo ? std::min(*proximo, t) : t;
+    };
     for (const TEstadoTecla& tecla : FTeclas)
         if (tecla.SoltadaEn)
             antes(*tecla.SoltadaEn + GraciaSoltarTecla);
@@ -86,7 +89,6 @@ std::optional<std::int64_t> TNucleoConduccion::ProximoCambio() const
 bool TNucleoConduccion::PulsarArribaAbajo(int x, int y, bool viva, std::int64_t ahora)
 {
     Latir(ahora);
-    Resolver(ahora);
     if (!FManual || !viva)
         return false;
     if (RegionArriba.Contiene(x, y))
@@ -104,7 +106,6 @@ bool TNucleoConduccion::PulsarArribaAbajo(int x, int y, bool viva, std::int64_t 
 bool TNucleoConduccion::SoltarArribaAbajo(std::int64_t ahora)
 {
     Latir(ahora);
-    Resolver(ahora);
     if (!FManual)
         return false;
     if (!FTeclaFlecha)
@@ -117,7 +118,6 @@ bool TNucleoConduccion::SoltarArribaAbajo(std::int64_t ahora)
 bool TNucleoConduccion::PulsarIzquierdaDerecha(int x, int y, bool viva, std::int64_t ahora)
 {
     Latir(ahora);
-    Resolver(ahora);
     if (!FManual || !viva)
         return false;
     TGiro giro = giroNinguno;
@@ -134,7 +134,6 @@ bool TNucleoConduccion::PulsarIzquierdaDerecha(int x, int y, bool viva, std::int
 bool TNucleoConduccion::PulsarTecla(TTecla tecla, bool repeticion, bool viva, std::int64_t ahora)
 {
     Latir(ahora);
-    Resolver(ahora);
     if (tecla == tcParada)
         return Parar();
     TEstadoTecla& estado = FTeclas[tecla];
@@ -168,7 +167,6 @@ bool TNucleoConduccion::PulsarTecla(TTecla tecla, bool repeticion, bool viva, st
 void TNucleoConduccion::SoltarTecla(TTecla tecla, std::int64_t ahora)
 {
     Latir(ahora);
-    Resolver(ahora);
     TEstadoTecla& estado = FTeclas[tecla];
     if (estado.Pulsada && !estado.SoltadaEn)
         estado.SoltadaEn = ahora;
@@ -352,7 +350,8 @@ bool TNucleoConduccion::Silencio(std::int64_t ahora)
     FConduccion.Rechazar();
     const TSalidasConduccion salidas = FConduccion.Salidas();
     FFlechasDecididas = {salidas.Direccion, salidas.GiroMostrado, salidas.AvRetActivo, salidas.GiroFijado};
-    return true;
+    // Under the emergency stop nothing was going out.
+    return !FParada;
 }
 
 void TNucleoConduccion::IniciarCentrado()

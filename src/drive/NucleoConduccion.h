@@ -97,9 +97,10 @@ public:
     // The window has dispatched everything queued so far.
     void EntradaLeida(std::int64_t ahora);
     bool EsperandoEntrada() const { return FEsperandoEntrada; }
-    // When the answer changes by itself (a key's release taking effect, the
-    // input settling after a stall); none when it does not.
-    std::optional<std::int64_t> ProximoCambio() const;
+    // When, after `ahora`, the answer changes by itself (a key's release
+    // taking effect, the input settling after a stall); none when it does
+    // not.
+    std::optional<std::int64_t> ProximoCambio(std::int64_t ahora) const;
 
     // Manual mode: the arrow images (points in their own coordinates), and
     // the keys. `viva`: the window is shown, exposed and has no dialog or

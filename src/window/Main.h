@@ -101,7 +101,9 @@ public:
     void MostrarSensores(const std::array<int, NumElectrodos>* valores);
     void MostrarSensores() { MostrarSensores(nullptr); }
     void MostrarTiempo(float segundos);
-    void MostrarEnlacePerdido();
+    // The link lost ("Error") or a second without data ("Sin datos"): the
+    // label says which, and what the headset fed shows as unknown.
+    void MostrarDatosPerdidos(unsigned estadoCasco);
 
     // Operating modes and window state (MainModos.cpp).
     void ActualizarVentana();

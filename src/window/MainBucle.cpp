@@ -259,7 +259,7 @@ void TFMain::AtenderSinEvento()
         if (!FNucleo.PerderEnlace())
             return;
         Aplicar(true);
-        MostrarEnlacePerdido();
+        MostrarDatosPerdidos(ecError);
         Registrar(nrError, FConexion->TextoError());
         return;
     }
@@ -274,7 +274,7 @@ void TFMain::DetenerSiSilencio()
 {
     const std::int64_t ahora = FDependencias.Reloj();
     if (!FNucleo.Silencio(ahora)) {
-        MostrarEstadoNucleo(ahora);
+        MostrarNucleo(ahora);
         return;
     }
     // The watchdog may already have dropped it.

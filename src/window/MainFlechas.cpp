@@ -57,7 +57,7 @@ void TFMain::Aplicar(bool siempre)
         FGuardia.stop();
     else if (!FGuardia.isActive())
         FGuardia.start();
-    if (const std::optional<std::int64_t> cambio = FNucleo.ProximoCambio())
+    if (const std::optional<std::int64_t> cambio = FNucleo.ProximoCambio(ahora))
         FCambio.start(static_cast<int>(std::max<std::int64_t>(0, *cambio - ahora)));
     else if (FCambio.isActive())
         FCambio.stop();
@@ -83,7 +83,11 @@ void TFMain::MostrarNucleo(std::int64_t ahora)
 void TFMain::MostrarEstadoNucleo(std::int64_t ahora)
 {
     const std::optional<TEstadoCasco> estado = FNucleo.EstadoCasco(ahora);
-    if (estado && *estado != FEstadoMostrado)
+    if (!estado || *estado == FEstadoMostrado)
+        return;
+    if (*estado == ecSinDatos)
+        MostrarDatosPerdidos(ecSinDatos);
+    else
         MostrarEstado(*estado);
 }
 

@@ -185,12 +185,12 @@ void TFMain::MostrarSensores(const std::array<int, NumElectrodos>* valores)
     PintarSensores(*ui, FIndiceCasco, FConectado, valores);
 }
 
-// With the link lost nothing the headset reported still holds: beside
-// "Error", what it fed shows as unknown, in the look of a disconnected
-// window, until the next headset state.
-void TFMain::MostrarEnlacePerdido()
+// With the link lost or the data gone quiet nothing the headset reported
+// still holds: beside the label, what it fed shows as unknown, in the look
+// of a disconnected window, until the next headset state.
+void TFMain::MostrarDatosPerdidos(unsigned estadoCasco)
 {
-    MostrarEstado(ecError);
+    MostrarEstado(estadoCasco);
     constexpr bool conocido = false;
     PintarSenal(ui->ProgressBarSenal, conocido, nsSinEstado);
     PintarBateria(ui->CGaugeBateria, conocido, 0, 0);

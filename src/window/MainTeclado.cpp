@@ -38,13 +38,21 @@ std::optional<TTecla> TeclaConduccion(const QKeyEvent& tecla)
 } // namespace
 
 // All off at once, whatever the mode and state, held until the operator
-// drives again; the line says so when the hold begins.
+// drives again; the line says so when the hold begins. Logging pumps the
+// window's messages, which must not run inside the key's own delivery (its
+// release would reach a widget before its press): the line follows.
 void TFMain::ParadaEmergencia()
 {
     const bool nueva = FNucleo.Parar();
     Aplicar(true);
     if (nueva)
-        Registrar(nrError, QStringLiteral("Parada de emergencia: vehículo detenido hasta que vuelva a conducir"));
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Registrar(nrError,
+                          QStringLiteral("Parada de emergencia: vehículo detenido hasta que vuelva a conducir"));
+            },
+            Qt::QueuedConnection);
 }
 
 // Each key reaches this once, at the platform window it was typed in, before

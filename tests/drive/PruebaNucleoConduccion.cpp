@@ -516,22 +516,37 @@ TEST(NucleoAvisos, ElSilencioElEnlacePerdidoYLaParadaSeAvisanUnaVez)
     EXPECT_TRUE(nucleo.Parar());
     EXPECT_FALSE(nucleo.Parar()) << "a held stop key repeats";
     EXPECT_FALSE(nucleo.PulsarTecla(tcParada, false, true, 2000));
+
+    // Under the stop the silence stops no drive: nothing to report.
+    nucleo = Tras(Arranque() + TPasos {{sParar}} + Lee(110, Aprieta));
+    EXPECT_FALSE(nucleo.Silencio(110 + TNucleoConduccion::SilencioMaximo));
 }
 
 TEST(NucleoAvisos, PideQueSeLePregunteCuandoSuRespuestaCambiaSola)
 {
+    constexpr std::int64_t Soltada = 100 + TNucleoConduccion::GraciaSoltarTecla;
     TNucleoConduccion nucleo = Tras(Manual + Tecla(0, tcArriba));
-    EXPECT_EQ(nucleo.ProximoCambio(), std::nullopt);
+    EXPECT_EQ(nucleo.ProximoCambio(0), std::nullopt);
     nucleo.SoltarTecla(tcArriba, 100);
-    EXPECT_EQ(nucleo.ProximoCambio(), 100 + TNucleoConduccion::GraciaSoltarTecla);
-    EXPECT_EQ(nucleo.Orden(100 + TNucleoConduccion::GraciaSoltarTecla), Parada);
-    nucleo.Latir(100 + TNucleoConduccion::GraciaSoltarTecla);
-    nucleo.EntradaLeida(100 + TNucleoConduccion::GraciaSoltarTecla);
-    EXPECT_EQ(nucleo.ProximoCambio(), std::nullopt);
+    EXPECT_EQ(nucleo.ProximoCambio(100), Soltada);
+    EXPECT_EQ(nucleo.Orden(Soltada), Parada);
+    // Once due, it is never asked for again: a timer set for it would fire
+    // over and over.
+    EXPECT_EQ(nucleo.ProximoCambio(Soltada), std::nullopt);
+    nucleo.Latir(Soltada);
+    EXPECT_EQ(nucleo.ProximoCambio(0), std::nullopt) << "the tick settles the release";
 
+    // After a stall: the input settles; the loop about to wait then confirms.
+    constexpr std::int64_t Asentada = 500 + TNucleoConduccion::AsentamientoEntrada;
     nucleo = Tras(Manual + Pulsa(0, 17, 30) + TPasos {{sLatir, 500}});
     EXPECT_TRUE(nucleo.EsperandoEntrada());
-    EXPECT_EQ(nucleo.ProximoCambio(), 500 + TNucleoConduccion::AsentamientoEntrada);
+    EXPECT_EQ(nucleo.ProximoCambio(500), Asentada);
+    nucleo.Latir(Asentada);
+    EXPECT_EQ(nucleo.ProximoCambio(Asentada), std::nullopt);
+    EXPECT_TRUE(nucleo.EsperandoEntrada());
+    nucleo.EntradaLeida(Asentada);
+    EXPECT_FALSE(nucleo.EsperandoEntrada());
+    EXPECT_EQ(nucleo.Orden(Asentada), Avance);
 }
 
 TEST(NucleoAvisos, SoloUnaColaVaciaDevuelveLosEstadosAlDia)

@@ -112,6 +112,35 @@ TEST_F(Seguridad, UnDialogoModalQueParaElBucleTambienDetieneElAvance)
     EXPECT_TRUE(LineasQueEmpiezan(QStringLiteral("E ")).empty());
 }
 
+// A sender that froze with its link open: after a second the state label
+// says "Sin datos" and what the headset fed shows as unknown; the first
+// state that comes back shows the headset again.
+TEST_F(Seguridad, SinDatosDuranteUnSegundoLoDiceElEstadoHastaQueVuelvenLosDatos)
+{
+    Preparar();
+    QString antes, sinDatos, conDatos;
+    std::uint16_t cascoSinDatos = 99;
+    EjecutarTras([&](int bombeo) {
+        if (bombeo == 1) {
+            FAhora = TFMain::SilencioMaximo - 1;
+        } else if (bombeo == 2) {
+            antes = TextoEstado();
+            FAhora = TFMain::SilencioMaximo;
+        } else if (bombeo == 3) {
+            sinDatos = TextoEstado();
+            cascoSinDatos = FVentana->IndiceCasco();
+            MotorPrueba().EncolarEstado(EstadoBueno());
+        } else if (bombeo == 4) {
+            conDatos = TextoEstado();
+        }
+        return bombeo > 4;
+    });
+    EXPECT_EQ(antes, QStringLiteral("Conectado"));
+    EXPECT_EQ(sinDatos, QStringLiteral("Sin datos"));
+    EXPECT_EQ(cascoSinDatos, 0) << "the head picture in its unknown look";
+    EXPECT_EQ(conDatos, QStringLiteral("Conectado"));
+}
+
 TEST_F(Seguridad, SinDatosNoActuaMientrasNoSeAvanzaNiRetrocede)
 {
     Crear();
@@ -309,7 +338,7 @@ protected:
         espera->setInterval(1);
         QObject::connect(espera, &QTimer::timeout, [espera, cual, hacer = std::move(hacer)] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !cual(modal) || !modal->windowHandle() || !modal->isVisible())
+            if (!modal || !modal->isVisible() || !modal->windowHandle() || !cual(modal))
                 return;
             espera->stop();
             espera->deleteLater();
@@ -337,6 +366,13 @@ protected:
 template <class T> bool Es(QWidget* ventana)
 {
     return qobject_cast<T*>(ventana) != nullptr;
+}
+
+// Active and with a control that has the focus, as the operator sees a box
+// before pressing a key in it.
+template <class T> bool EsConFoco(QWidget* ventana)
+{
+    return Es<T>(ventana) && ventana->isActiveWindow() && ventana->focusWidget();
 }
 
 TEST_F(ParadaEnCadaVentana, ApagaAlMomentoYDuraHastaUnApretonNuevo)
@@ -371,12 +407,12 @@ TEST_F(ParadaEnCadaVentana, ApagaAlMomentoYDuraHastaUnApretonNuevo)
          }},
         {"acerca de",
          [&] {
-             AlAbrirse([](QWidget*) { return true; }, PararEn(Qt::Key_Space));
+             AlAbrirse(EsConFoco<QDialog>, PararEn(Qt::Key_Space));
              Ui().ActionAcercaDe->trigger();
          }},
         {"dialogo de fichero",
          [&] {
-             AlAbrirse(Es<QFileDialog>, PararEn(Qt::Key_Escape));
+             AlAbrirse(EsConFoco<QFileDialog>, PararEn(Qt::Key_Escape));
              Ui().ActionGuardar->trigger();
          }},
         {"caja de mensaje",
@@ -385,7 +421,7 @@ TEST_F(ParadaEnCadaVentana, ApagaAlMomentoYDuraHastaUnApretonNuevo)
                  static_cast<QFileDialog*>(dialogo)->selectFile(Ruta(QStringLiteral("registro.txt")));
                  QMetaObject::invokeMethod(dialogo, "accept");
              });
-             AlAbrirse(Es<QMessageBox>, PararEn(Qt::Key_Space));
+             AlAbrirse(EsConFoco<QMessageBox>, PararEn(Qt::Key_Space));
              Ui().ActionGuardar->trigger();
          }},
     };
