@@ -119,7 +119,6 @@ public:
     // Headset mode: one run of the control loop.
     void IniciarEjecucion(std::int64_t ahora);
     void TerminarEjecucion();
-    bool EnEjecucion() const { return FEnEjecucion; }
     // A pass of the loop begins.
     void Paso(std::int64_t ahora);
     // A poll found the engine's queue empty: the next state read is current.
@@ -186,7 +185,7 @@ private:
     TDireccion FFlecha = dirNinguna;
     std::optional<TTecla> FTeclaFlecha;
     TGiro FGiroManual = giroNinguno;
-    std::array<TEstadoTecla, 5> FTeclas {};
+    std::array<TEstadoTecla, tcParada + 1> FTeclas {};
     std::int64_t FUltimoLatido = 0;
     bool FEsperandoEntrada = false;
     std::int64_t FEstancamiento = 0;
