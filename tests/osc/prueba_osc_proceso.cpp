@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <array>
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -264,28 +267,55 @@ TEST(OscProceso, TrasUnCorteElAvanceAntiguoNoVuelve)
 
 // Two senders at once mix their commands: the second is named; --osc-desde
 // keeps out every sender but one address.
-TEST(OscProceso, OtroEmisorSeAvisaYOscDesdeLoDejaFuera)
+// The OSC input locks to its first sender's address: a clench from a second
+// address on the network never reaches the served state. The drop is told
+// once and counted when the emulator stops; with --osc-desde the named
+// address is the only one from the start.
+TEST(OscProceso, OscDeUnaSegundaDireccionNuncaLlegaAlEstado)
 {
-    {
-        TProcesoEmulador emulador({"--puerto", "0", "--osc", "0"});
+    for (const bool oscDesde : {false, true}) {
+        SCOPED_TRACE(oscDesde ? "--osc-desde" : "primer emisor");
+        std::vector<std::string> argumentos {"--puerto", "0", "--osc", "0"};
+        if (oscDesde)
+            argumentos.insert(argumentos.end(), {"--osc-desde", "127.0.0.1"});
+        TProcesoEmulador emulador(argumentos);
         const std::uint16_t osc = PuertoOsc(emulador);
         ASSERT_NE(osc, 0) << emulador.Texto();
-        TEmisor uno(osc);
-        TEmisor otro(osc);
-        uno.Floats("/gedanko/avance", {0.5F});
-        otro.Floats("/gedanko/avance", {0.7F});
-        EXPECT_TRUE(emulador.EsperarTexto("llegan datos OSC de otro emisor, 127.0.0.1:")) << emulador.Texto();
+        TCliente cliente(emulador.Puerto());
+        ASSERT_TRUE(cliente.Conectado());
+        // The app on this address sends first; another port of it is the
+        // same sender.
+        TEmisor app(osc);
+        app.Floats("/gedanko/avance", {0});
+        TEmisor appDeNuevo(osc);
+        appDeNuevo.Floats("/gedanko/avance", {0});
+        // Another machine of the network: 127.0.0.2 is loopback too.
+        const int otra = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in origen {};
+        origen.sin_family = AF_INET;
+        ::inet_pton(AF_INET, "127.0.0.2", &origen.sin_addr);
+        ASSERT_EQ(::bind(otra, reinterpret_cast<const sockaddr*>(&origen), sizeof origen), 0);
+        sockaddr_in destino {};
+        destino.sin_family = AF_INET;
+        destino.sin_port = htons(osc);
+        ::inet_pton(AF_INET, "127.0.0.1", &destino.sin_addr);
+        const std::vector<unsigned char> apretar = MensajeFloats("/gedanko/avance", {1});
+        for (int i = 0; i < 40; ++i) {
+            ::sendto(otra, apretar.data(), apretar.size(), 0, reinterpret_cast<const sockaddr*>(&destino),
+                     sizeof destino);
+            for (const TLeido& l : cliente.Todos(10))
+                EXPECT_EQ(l.AccionExpresiva, unsigned(ACC_EXP_NEUTRAL)) << "the second sender drove";
+        }
+        ::close(otra);
+        EXPECT_TRUE(emulador.EsperarTexto("se descartan los datos OSC de 127.0.0.2:")) << emulador.Texto();
+        ASSERT_TRUE(emulador.Escribir("salir\n"));
+        EXPECT_TRUE(emulador.EsperarTexto("paquetes OSC descartados de otras direcciones: 40)")) << emulador.Texto();
+        EXPECT_EQ(emulador.EsperarSalida(), 0);
+        const std::string texto = emulador.Texto();
+        const std::string aviso = "se descartan los datos OSC de";
+        EXPECT_EQ(texto.find(aviso), texto.rfind(aviso)) << "one line only: " << texto;
+        EXPECT_EQ(texto.find("otro emisor"), std::string::npos) << texto;
     }
-    TProcesoEmulador emulador({"--puerto", "0", "--osc", "0", "--osc-desde", "127.0.0.2"});
-    const std::uint16_t osc = PuertoOsc(emulador);
-    ASSERT_NE(osc, 0) << emulador.Texto();
-    TCliente cliente(emulador.Puerto());
-    ASSERT_TRUE(cliente.Conectado());
-    TEmisor emisor(osc);
-    emisor.Floats("/gedanko/avance", {1});
-    EXPECT_TRUE(emulador.EsperarTexto("se descartan los datos OSC de 127.0.0.1:")) << emulador.Texto();
-    for (const TLeido& l : cliente.Todos(300))
-        EXPECT_EQ(l.AccionExpresiva, unsigned(ACC_EXP_NEUTRAL));
 }
 
 // A file named like a built-in map in the current folder: the built-in one

@@ -34,8 +34,6 @@ namespace {
     constexpr double EsperaOscMaxima = 0.01;
     // Packets taken per pass, so a flood never starves the clients.
     constexpr int PaquetesOscPorPasada = 64;
-    // Senders named in warnings, at most.
-    constexpr std::size_t EmisoresOscAvisados = 32;
 
     double Segundos(std::chrono::steady_clock::time_point t)
     {
@@ -68,7 +66,8 @@ namespace {
 TServidor::TServidor(const edk::TEscenario& escenario, const TOpciones& opciones, const TMapaOsc* mapa)
     : FEscenario(escenario),
       FOpciones(opciones),
-      FMapa(mapa)
+      FMapa(mapa),
+      FFiltroOsc(opciones.OscDesde, opciones.OscDesdeTexto)
 {
 }
 
@@ -153,7 +152,10 @@ void TServidor::Ejecutar(const sigset_t& mascaraEspera, const volatile std::sig_
         AvanzarClientes(ahora);
         RetirarCerrados();
     }
-    Registrar("deteniendo el emulador (clientes conectados: " + std::to_string(FClientes.size()) + ")");
+    std::string resumen = "clientes conectados: " + std::to_string(FClientes.size());
+    if (FFiltroOsc.Descartados() > 0)
+        resumen += "; paquetes OSC descartados de otras direcciones: " + std::to_string(FFiltroOsc.Descartados());
+    Registrar("deteniendo el emulador (" + resumen + ")");
     FClientes.clear();
 }
 
@@ -243,29 +245,11 @@ void TServidor::LeerOsc()
     std::size_t tamano = 0;
     sockaddr_in origen {};
     for (int i = 0; i < PaquetesOscPorPasada && FReceptorOsc.Recibir(FPaquete, tamano, origen); ++i)
-        if (Aceptable(origen))
+        if (FFiltroOsc.Aceptar(ntohl(origen.sin_addr.s_addr), NombreDe(origen)))
             FCambioInmediato
                 = FEntradaOsc->Paquete(FPaquete.data(), tamano, Segundos(TReloj::now()), FVivo) || FCambioInmediato;
-}
-
-bool TServidor::Aceptable(const sockaddr_in& origen)
-{
-    // Two senders mix their commands: the operator is told once per sender,
-    // and --osc-desde keeps all but one out.
-    const std::string nombre = NombreDe(origen);
-    const bool fuera = FOpciones.OscDesde && ntohl(origen.sin_addr.s_addr) != *FOpciones.OscDesde;
-    if (fuera || FEmisorOsc.empty() || nombre == FEmisorOsc) {
-        if (!fuera && FEmisorOsc.empty())
-            FEmisorOsc = nombre;
-        if (fuera && FOtrosEmisoresOsc.size() < EmisoresOscAvisados && FOtrosEmisoresOsc.insert(nombre).second)
-            Registrar("aviso: se descartan los datos OSC de " + nombre + " (solo se aceptan de "
-                      + FOpciones.OscDesdeTexto + ", --osc-desde)");
-        return !fuera;
-    }
-    if (FOtrosEmisoresOsc.size() < EmisoresOscAvisados && FOtrosEmisoresOsc.insert(nombre).second)
-        Registrar("aviso: llegan datos OSC de otro emisor, " + nombre + ", además de " + FEmisorOsc
-                  + ": sus órdenes se mezclan; con --osc-desde IP solo se aceptan los de uno");
-    return true;
+    for (const std::string& aviso : FFiltroOsc.TomarAvisos())
+        Registrar(aviso);
 }
 
 void TServidor::RevisarOsc(TReloj::time_point ahora)

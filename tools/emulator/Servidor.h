@@ -7,6 +7,7 @@
 #include "EntradaOsc.h"
 #include "Escenario.h"
 #include "EstadoVivo.h"
+#include "FiltroEmisorOsc.h"
 #include "Grabadora.h"
 #include "MapaOsc.h"
 #include "Opciones.h"
@@ -17,7 +18,6 @@
 #include <csignal>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -56,7 +56,6 @@ private:
     void Aceptar();
     void LeerConsola();
     void LeerOsc();
-    bool Aceptable(const sockaddr_in& origen);
     void RevisarOsc(TReloj::time_point ahora);
     void Anunciar(TAccionOrden accion);
     void Anotar(TCliente& cliente, std::size_t desde);
@@ -78,8 +77,7 @@ private:
     TReceptorOsc FReceptorOsc;
     std::vector<unsigned char> FPaquete;
     bool FCambioInmediato = false;
-    std::string FEmisorOsc; // address:port of the first OSC sender
-    std::set<std::string> FOtrosEmisoresOsc; // senders already warned about
+    TFiltroEmisorOsc FFiltroOsc;
     TGrabadora FGrabadora;
     bool FGrabacionAsignada = false;
     std::string FConsola; // console input not yet ending in a line break
