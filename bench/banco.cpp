@@ -41,6 +41,7 @@ struct TOpciones {
     double Ritmo = 32;
     int EstadosTcp = 2000; // samples of the end-to-end latency over TCP
     int OrdenesSalida = 2000; // commands per frame destination
+    int ReiniciosReceptor = 30; // restarts of the receiver per frame destination
 };
 
 // The streaming processor figure is taken while the script changes the
@@ -77,6 +78,8 @@ int Hijo(int argc, char** argv)
                                         porOrden);
     if (medida == "salida")
         return TMedidaSalida::Ejecutar(std::atoi(argv[3]));
+    if (medida == "reinicios")
+        return TMedidaSalida::EjecutarReinicios(std::atoi(argv[3]));
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -370,6 +373,19 @@ int TBanco::Ejecutar()
         }
     });
 
+    std::fprintf(stderr, "banco: receivers restarted, %d times per link\n", o.ReiniciosReceptor);
+    Repetir(1, ArgsHijo({"reinicios", std::to_string(o.ReiniciosReceptor)}), {}, [&](const TProceso& p) {
+        for (const auto& [clave, nombre] : {std::pair {"pty", "pseudo-terminal gone and back (serie:)"},
+                                            std::pair {"udp", "UDP loopback, same port (udp:)"}}) {
+            const std::string fila = "Receiver restart to its first driving frame, " + std::string(nombre) + ", "
+                                     + std::to_string(o.ReiniciosReceptor) + " restarts";
+            Fila(fila + ", p50 (ms)", {}, {}, 1)
+                .Valores.Anadir(p.Figura(std::string(clave) + "_reinicio_p50_us") / 1e3);
+            Fila(fila + ", max (ms)", "≤ 200 ms", menorIgual(200), 1)
+                .Valores.Anadir(p.Figura(std::string(clave) + "_reinicio_max_us") / 1e3);
+        }
+    });
+
     std::fprintf(stderr, "banco: start-up of the program\n");
     const std::filesystem::path programa = FCarpeta.parent_path() / "bin" / "gedanko";
     const std::vector<std::string> sonda
@@ -475,9 +491,12 @@ int main(int argc, char** argv)
     if (argc >= 2 && std::strcmp(argv[1], "--osc") == 0)
         return TMedidaOsc::Ejecutar((CarpetaPropia().parent_path() / "bin").string(),
                                     argc >= 3 ? std::atoi(argv[2]) : 2000);
-    // The frame destinations' latency to gedanko-receptor (pty and UDP).
+    // The frame destinations' latency to gedanko-receptor (pty and UDP), and
+    // a restarted receiver's wait for its first driving frame.
     if (argc >= 2 && std::strcmp(argv[1], "--salida") == 0)
         return TMedidaSalida::Ejecutar(argc >= 3 ? std::atoi(argv[2]) : 2000);
+    if (argc >= 2 && std::strcmp(argv[1], "--reinicios") == 0)
+        return TMedidaSalida::EjecutarReinicios(argc >= 3 ? std::atoi(argv[2]) : 30);
     TOpciones opciones;
     if (!LeerOpciones(argc, argv, opciones)) {
         std::fprintf(stderr, "usage: gedanko-banco [--repeticiones N] [--segundos S] [--inundacion S] "

@@ -1,7 +1,8 @@
 // gedanko-falsificacion: how often random line noise forges a frame. Feeds
 // random bytes (a seeded generator, 115200 baud's pace on the receiver's
-// clock) through the receiver's decoder and counts the valid frames and the
-// ones that would drive, with the bound they give at 95 % confidence:
+// clock) through the decoder of a receiver in a session of its own, and
+// counts the frames whose tag checks (for any session) and the ones that
+// would drive, with the bound they give at 95 % confidence:
 //   banco/gedanko-falsificacion [BYTES] [SEED]     (default 4000000000 1)
 #include "Receptor.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     const std::uint64_t semilla = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     std::mt19937_64 azar(semilla);
     TReceptor receptor;
+    receptor.FijarSesion(static_cast<std::uint32_t>(azar()) | 1U);
     std::uint64_t conducen = 0;
     // 11.52 bytes a millisecond at 115200 baud.
     constexpr std::uint64_t BytesPorMs = 11;
@@ -28,10 +30,11 @@ int main(int argc, char** argv)
                 ++conducen;
         }
     }
-    const double validas = receptor.TramasValidas();
+    // Under the tag, for this session or another.
+    const double validas = double(receptor.TramasValidas()) + receptor.TramasAjenas() + receptor.TramasAtrasadas();
     // With no event in n trials, 3/n bounds the rate at 95 % (rule of three).
     const double cota = validas == 0 ? 3.0 / static_cast<double>(total) : validas / static_cast<double>(total);
-    std::printf("%" PRIu64 " random bytes: %.0f valid frames, %" PRIu64 " drive, %" PRIu32
+    std::printf("%" PRIu64 " random bytes: %.0f frames under the tag, %" PRIu64 " drive, %" PRIu32
                 " frames refused; forged frames per byte %s %.3g\n",
                 total, validas, conducen, receptor.TramasMalas(), validas == 0 ? "<" : "=", cota);
     return 0;

@@ -40,18 +40,42 @@ void TReceptor::Evaluar(const uint8_t* trama, uint32_t ahoraMs)
         return;
     }
     FLlenos = 0;
-    const uint32_t secuencia = trama::LeerSecuencia(trama);
-    if (FHaySecuencia && !trama::Posterior(secuencia, FSecuencia)) {
-        // A replayed or reordered frame: not current, but no fault either.
-        ++FTramasAtrasadas;
+    // Made for another boot (a recording, or a question): it never drives.
+    if (FSesion == trama::SinSesion || trama::LeerSesion(trama) != FSesion) {
+        ++FTramasAjenas;
+        FAcusePendiente = true;
         return;
     }
-    FHaySecuencia = true;
+    const uint32_t secuencia = trama::LeerSecuencia(trama);
+    if (!trama::Posterior(secuencia, FSecuencia)) {
+        // A replayed or reordered frame: not current, but no fault either.
+        ++FTramasAtrasadas;
+        FAcusePendiente = true;
+        return;
+    }
     FSecuencia = secuencia;
     FSalidas = trama[trama::PosOrden];
     FEnlace = true;
     FUltimaTrama = ahoraMs;
     ++FTramasValidas;
+}
+
+void TReceptor::FijarSesion(uint32_t sesion)
+{
+    FSesion = sesion;
+    FSecuencia = 0;
+    FSalidas = 0;
+    FEnlace = false;
+}
+
+bool TReceptor::PideAcuse(uint32_t ahoraMs)
+{
+    if (!FAcusePendiente || (FHayAcuse && static_cast<uint32_t>(ahoraMs - FUltimoAcuse) < trama::IntervaloAcuseMs))
+        return false;
+    FAcusePendiente = false;
+    FHayAcuse = true;
+    FUltimoAcuse = ahoraMs;
+    return true;
 }
 
 void TReceptor::Rechazar()
@@ -86,8 +110,6 @@ void TReceptor::Vigilar(uint32_t ahoraMs)
         FEnlace = false;
         FSalidas = 0;
     }
-    if (!FEnlace && FHaySecuencia && pasado >= trama::OlvidoSecuenciaMs)
-        FHaySecuencia = false;
 }
 
 uint32_t TReceptor::RestoHastaCaducar(uint32_t ahoraMs) const

@@ -1,9 +1,12 @@
 // The vehicle-side receiver: decodes frames and keeps the four outputs safe.
 // All off at power-up, on a bad frame and when no valid frame has come for
-// trama::CaducidadMs. A valid frame drives only when its sequence number is
-// newer than the last one taken; an older one is ignored. Time comes from
-// the caller in milliseconds (millis() on the board, a test clock on the
-// host) and may wrap around. No Arduino headers and no standard library.
+// trama::CaducidadMs. A valid frame drives only when it names this boot's
+// session and its sequence number is newer than the last one taken; a frame
+// of another session (a recording, or a program that has not learned the
+// session yet) or an older one is ignored and answered, so that the program
+// learns where things stand. Time comes from the caller in milliseconds
+// (millis() on the board, a test clock on the host) and may wrap around. No
+// Arduino headers and no standard library.
 #pragma once
 
 #include "Trama.h"
@@ -14,6 +17,10 @@ public:
     // link without one.
     void FijarClave(const trama::TClave& clave) { FClave = clave; }
     const trama::TClave& Clave() const { return FClave; }
+    // This boot's session, drawn at power-up: nothing of an earlier one is
+    // kept. Without one (trama::SinSesion) nothing ever drives.
+    void FijarSesion(uint32_t sesion);
+    uint32_t Sesion() const { return FSesion; }
 
     // Takes one byte of a serial stream at time `ahoraMs`.
     void Recibir(uint8_t byte, uint32_t ahoraMs);
@@ -40,13 +47,23 @@ public:
     bool Enlace() const { return FEnlace; }
     // When the last valid frame came; meaningful only once one has.
     uint32_t UltimaTrama() const { return FUltimaTrama; }
-    // The sequence number of the last valid frame.
+    // The sequence number of the last frame taken in this session; 0 before
+    // any.
     uint32_t Secuencia() const { return FSecuencia; }
-    // Valid frames taken so far, and frames refused as bad or as older than
-    // the last one (each wraps around).
+    // Valid frames taken so far, and frames refused as bad, as made for
+    // another session or as older than the last one (each wraps around).
     uint32_t TramasValidas() const { return FTramasValidas; }
     uint32_t TramasMalas() const { return FTramasMalas; }
+    uint32_t TramasAjenas() const { return FTramasAjenas; }
     uint32_t TramasAtrasadas() const { return FTramasAtrasadas; }
+    // True when a frame under the key was not taken and its answer is due:
+    // at most once per trama::IntervaloAcuseMs. Bad frames draw no answer.
+    bool PideAcuse(uint32_t ahoraMs);
+    // An answer waits for its turn.
+    bool AcusePendiente() const { return FAcusePendiente; }
+    // This receiver's answer (trama::LongitudTrama bytes): its session and
+    // the last number taken.
+    void Acuse(uint8_t* salida) const { trama::CodificarAcuse(FSesion, FSecuencia, FClave, salida); }
     // Milliseconds until the outputs time out, 0 when no link is up.
     uint32_t RestoHastaCaducar(uint32_t ahoraMs) const;
 
@@ -61,10 +78,14 @@ private:
     uint32_t FUltimoByte = 0;
     uint8_t FSalidas = 0;
     bool FEnlace = false;
-    bool FHaySecuencia = false;
+    uint32_t FSesion = trama::SinSesion;
     uint32_t FSecuencia = 0;
     uint32_t FUltimaTrama = 0;
     uint32_t FTramasValidas = 0;
     uint32_t FTramasMalas = 0;
+    uint32_t FTramasAjenas = 0;
     uint32_t FTramasAtrasadas = 0;
+    bool FAcusePendiente = false;
+    bool FHayAcuse = false;
+    uint32_t FUltimoAcuse = 0;
 };

@@ -28,8 +28,8 @@
 // Fill both in before flashing; the sketch does not start with them empty.
 // WIFI_CLAVE: the access point's password (8 characters at least), or the
 // password of the network it joins. CLAVE_ENLACE: 32 hexadecimal digits,
-// the same as after the port in Destino (make one with
-// `od -An -tx1 -N16 /dev/urandom | tr -d ' \n'`).
+// the same as after the port in Destino (`gedanko-receptor --clave-nueva`
+// makes one, with the lines to paste here and in gedanko.ini).
 #ifndef WIFI_CLAVE
 #define WIFI_CLAVE ""
 #endif
@@ -92,9 +92,50 @@ const uint8_t Salidas[] = {Pines.Avance, Pines.Retroceso, Pines.Izquierda, Pines
 const uint8_t Bits[] = {trama::BitAvance, trama::BitRetroceso, trama::BitIzquierda, trama::BitDerecha};
 
 // The hardware watchdog: a hung sketch resets the board, which starts with
-// everything off.
+// everything off. And the session each boot draws: frames made for an
+// earlier boot never drive this one.
 #if defined(ARDUINO_ARCH_AVR)
+#include <avr/eeprom.h>
 #include <avr/wdt.h>
+
+// The boot counter: the EEPROM's last four bytes, on every AVR board.
+uint8_t* const ContadorArranques = reinterpret_cast<uint8_t*>(E2END - 3);
+// What the RAM held at power-up; a reset keeps the last session here.
+uint16_t ruidoMemoria __attribute__((section(".noinit")));
+
+// What noise the chip has: the lowest bits of its temperature sensor, read
+// a few times against the internal reference, and the RAM's power-up state.
+uint16_t ruidoArranque()
+{
+    const uint8_t admux = ADMUX;
+    const uint8_t adcsra = ADCSRA;
+    ADMUX = _BV(REFS1) | _BV(REFS0) | _BV(MUX3);
+    ADCSRA = _BV(ADEN) | _BV(ADPS2) | _BV(ADPS1) | _BV(ADPS0);
+    uint16_t ruido = ruidoMemoria;
+    for (uint8_t i = 0; i < 8; ++i) {
+        ADCSRA |= _BV(ADSC);
+        while (ADCSRA & _BV(ADSC)) { }
+        ruido = static_cast<uint16_t>((ruido << 2) | (ruido >> 14)) ^ ADC;
+    }
+    ADMUX = admux;
+    ADCSRA = adcsra;
+    return ruido;
+}
+
+uint32_t sortearSesion()
+{
+    uint32_t contador = 0;
+    for (uint8_t i = 4; i > 0; --i)
+        contador = (contador << 8) | eeprom_read_byte(ContadorArranques + i - 1);
+    ++contador;
+    // Highest byte first: a power cut halfway leaves a larger count, never
+    // an earlier one.
+    for (uint8_t i = 4; i > 0; --i)
+        eeprom_update_byte(ContadorArranques + i - 1, static_cast<uint8_t>(contador >> (8 * (i - 1))));
+    const uint32_t sesion = trama::SesionDeArranque(contador, ruidoArranque());
+    ruidoMemoria = static_cast<uint16_t>(sesion);
+    return sesion;
+}
 
 // After a watchdog reset the watchdog stays armed at its shortest period;
 // disarm it before the Arduino core starts, as avr-libc advises.
@@ -115,7 +156,17 @@ void alimentarVigilante()
     wdt_reset();
 }
 #else
+#include <esp_random.h>
 #include <esp_task_wdt.h>
+
+// The hardware random generator.
+uint32_t sortearSesion()
+{
+    uint32_t sesion = trama::SinSesion;
+    while (sesion == trama::SinSesion)
+        sesion = esp_random();
+    return sesion;
+}
 
 void armarVigilante()
 {
@@ -180,8 +231,14 @@ void mostrarDireccion()
 
 bool abrirWifi()
 {
-    if (!trama::LeerClave(ClaveEnlace, claveEnlace) || (!WifiUnirse && strlen(WifiClave) < 8)) {
-        Serial.println("gedanko_receptor: ponga WifiClave y ClaveEnlace en el sketch");
+    // Without a key anyone on the network could drive.
+    if (!trama::LeerClave(ClaveEnlace, claveEnlace)) {
+        Serial.println("gedanko_receptor: falta CLAVE_ENLACE o no vale (32 cifras hexadecimales, no todo ceros):");
+        Serial.println("cree una con gedanko-receptor --clave-nueva y péguela aquí y tras el puerto en Destino");
+        return false;
+    }
+    if (!WifiUnirse && strlen(WifiClave) < 8) {
+        Serial.println("gedanko_receptor: falta WIFI_CLAVE, la contraseña del wi-fi (8 caracteres como mínimo)");
         return false;
     }
     receptor.FijarClave(claveEnlace);
@@ -221,12 +278,13 @@ bool mantenerWifi()
     return false;
 }
 
-// Answers a frame taken, so that the program can tell a receiver that is
-// gone from one that hears it.
-void acusar()
+// Answers the datagram just read: every frame taken, so that the program
+// can tell a receiver that is gone from one that hears it, and a frame not
+// taken when its answer is due, so that the program learns the session.
+void responder()
 {
     uint8_t acuse[trama::LongitudTrama];
-    trama::CodificarAcuse(receptor.Secuencia(), claveEnlace, acuse);
+    receptor.Acuse(acuse);
     udp.beginPacket(udp.remoteIP(), udp.remotePort());
     udp.write(acuse, sizeof acuse);
     udp.endPacket();
@@ -245,12 +303,21 @@ bool leerEnlace()
             continue;
         const uint32_t tramas = receptor.TramasValidas();
         receptor.RecibirDatagrama(bytes, static_cast<uint16_t>(largo), millis());
-        if (receptor.TramasValidas() != tramas)
-            acusar();
+        if (receptor.TramasValidas() != tramas || receptor.PideAcuse(millis()))
+            responder();
     }
     return false;
 }
 #else
+// The answer over the serial line: the hello at boot, and the answer to a
+// frame not taken when it is due.
+void responder()
+{
+    uint8_t acuse[trama::LongitudTrama];
+    receptor.Acuse(acuse);
+    Serial.write(acuse, sizeof acuse);
+}
+
 bool leerEnlace()
 {
     for (uint8_t i = 0; i < BytesPorPasada; ++i) {
@@ -270,9 +337,12 @@ void setup()
     for (uint8_t pin : Salidas)
         prepararSalida(pin, NivelInactivo);
     prepararSalida(Pines.Enlace, LOW);
+    receptor.FijarSesion(sortearSesion());
     Serial.begin(trama::BaudiosPorDefecto);
 #if ENLACE_WIFI
     detenido = !abrirWifi();
+#else
+    responder();
 #endif
     // Armed once Wi-Fi is up, whose start may take longer than its period.
     armarVigilante();
@@ -311,6 +381,10 @@ void loop()
 #endif
     if (leerEnlace())
         descartando = false;
+#if !ENLACE_WIFI
+    if (receptor.PideAcuse(millis()))
+        responder();
+#endif
     receptor.Vigilar(millis());
     escribirSalidas();
 }

@@ -114,7 +114,7 @@ void TActuador::AbrirTrama()
 {
     std::unique_ptr<TEnlaceTrama> enlace;
     if (FDestino.Tipo() == TDestinoSalida::tdSerie)
-        enlace = std::make_unique<TEnlaceSerie>(FDestino.Dispositivo(), FDestino.Baudios());
+        enlace = std::make_unique<TEnlaceSerie>(FDestino.Dispositivo(), FDestino.Baudios(), FDestino.Clave());
     else
         enlace = std::make_unique<TEnlaceUdp>(FDestino.Equipo(), FDestino.Puerto(), FDestino.Clave());
     FTrama = std::make_unique<TSalidaTrama>(std::move(enlace), FDestino.Texto());
@@ -198,7 +198,7 @@ bool TActuador::Habilitar(bool activo)
 
 bool TActuador::Operativo() const
 {
-    return FHabilitado && (!FTrama || FTrama->Abierto());
+    return FHabilitado && (!FTrama || FTrama->Listo());
 }
 
 bool TActuador::Parar()

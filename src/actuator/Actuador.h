@@ -34,7 +34,8 @@ public:
     // Why the load failed and what to do about it; empty when none.
     QString CausaError() const { return FCausaError; }
     bool Habilitado() const { return FHabilitado; }
-    // Commands reach the destination now: output on, and a frame link up.
+    // Commands reach the destination now: output on, and a frame link up
+    // with the receiver's session known.
     bool Operativo() const;
     const TDestinoSalida& Destino() const { return FDestino; }
     // Lines for the log while running: a frame link lost and back again.

@@ -29,7 +29,7 @@ bool TDestinoSalida::Interpretar(QStringView texto)
         return InterpretarSerie(limpio.mid(PrefijoSerie.size())) || Fallar(limpio, FMensajeError);
     if (limpio.startsWith(PrefijoUdp, Qt::CaseInsensitive))
         return InterpretarUdp(limpio.mid(PrefijoUdp.size())) || Fallar(limpio, FMensajeError);
-    return Fallar(limpio, QStringLiteral("use paralelo, serie:/dev/ttyACM0[,baudios] o udp:equipo:puerto"));
+    return Fallar(limpio, QStringLiteral("use paralelo, serie:/dev/ttyACM0[,baudios] o udp:equipo:puerto,clave"));
 }
 
 bool TDestinoSalida::InterpretarSerie(QStringView resto)
@@ -73,6 +73,10 @@ bool TDestinoSalida::InterpretarUdp(QStringView direccion)
     const int valor = Digitos(puerto) ? puerto.toInt() : 0;
     if (valor < 1 || valor > 65535) {
         FMensajeError = QStringLiteral("puerto UDP no válido (1..65535)");
+        return false;
+    }
+    if (coma < 0) {
+        FMensajeError = QStringLiteral("falta la clave tras el puerto; cree una con gedanko-receptor --clave-nueva");
         return false;
     }
     FTipo = tdUdp;

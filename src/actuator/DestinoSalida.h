@@ -1,7 +1,8 @@
 // Where the command byte goes, as written in gedanko.ini: "paralelo" (the
-// port library), "serie:<device>[,<baud>]" or "udp:<host>:<port>[,<key>]",
+// port library), "serie:<device>[,<baud>]" or "udp:<host>:<port>,<key>",
 // the key being the receiver's 32 hexadecimal digits that sign each frame
-// (Trama.h). A pure parser: it opens nothing.
+// (Trama.h). UDP needs the key: without it anyone on the network could
+// drive. A pure parser: it opens nothing.
 #pragma once
 
 #include "Trama.h"
@@ -21,7 +22,7 @@ public:
 
     // False on a value that names no destination; MensajeError then says
     // why, and the destination stays the parallel port. Blank means the
-    // parallel port, as does a missing key.
+    // parallel port, as does a missing key in the file.
     bool Interpretar(QStringView texto);
 
     TTipo Tipo() const { return FTipo; }

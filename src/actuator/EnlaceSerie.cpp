@@ -4,23 +4,28 @@
 #include <cerrno>
 #include <unistd.h>
 
-TEnlaceSerie::TEnlaceSerie(QString dispositivo, std::int32_t baudios)
+TEnlaceSerie::TEnlaceSerie(QString dispositivo, std::int32_t baudios, const trama::TClave& clave)
     : FDispositivo(std::move(dispositivo)),
-      FBaudios(baudios)
+      FBaudios(baudios),
+      FLector(clave)
 {
     QObject::connect(&FPuerto, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError error) {
-        // A device that goes away while open reports a resource error.
-        if (error == QSerialPort::ResourceError && FPuerto.isOpen()) {
+        // A device that goes away while open reports a resource error, or
+        // a read error when its line hangs up.
+        const bool perdido = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+        if (perdido && FPuerto.isOpen()) {
             Fallar(QStringLiteral("%1 ya no responde (¿desconectado?)").arg(FDispositivo));
             Perdido();
         }
     });
+    QObject::connect(&FPuerto, &QSerialPort::readyRead, [this] { LeerRespuestas(); });
 }
 
 bool TEnlaceSerie::Abrir()
 {
+    FLector.Vaciar();
     FPuerto.setPortName(FDispositivo);
-    if (!FPuerto.open(QIODevice::WriteOnly))
+    if (!FPuerto.open(QIODevice::ReadWrite))
         return Fallar(CausaApertura());
     const bool ajustado = FPuerto.setBaudRate(FBaudios) && FPuerto.setDataBits(QSerialPort::Data8)
                           && FPuerto.setParity(QSerialPort::NoParity) && FPuerto.setStopBits(QSerialPort::OneStop)
@@ -52,6 +57,16 @@ QString TEnlaceSerie::CausaApertura() const
 void TEnlaceSerie::Cerrar()
 {
     FPuerto.close();
+    FLector.Vaciar();
+}
+
+// Anything else on the line (a board's boot text, noise) is skipped.
+void TEnlaceSerie::LeerRespuestas()
+{
+    const QByteArray bytes = FPuerto.readAll();
+    for (const TAcuse& acuse : FLector.Flujo(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                             static_cast<std::size_t>(bytes.size())))
+        Contestado(acuse);
 }
 
 bool TEnlaceSerie::Enviar(const std::uint8_t* bytes, int cuantos)

@@ -1,6 +1,9 @@
-// A link that carries frames to the vehicle's receiver: a serial device or
-// a UDP socket. Opening it names the device and the cause on failure.
+// A link that carries frames to the vehicle's receiver, a serial device or
+// a UDP socket, and brings back its answers (Trama.h). Opening it names the
+// device and the cause on failure.
 #pragma once
+
+#include "LectorAcuses.h"
 
 #include <QString>
 #include <cstdint>
@@ -24,6 +27,8 @@ public:
     const QString& MensajeError() const { return FMensajeError; }
     // Run when the link breaks on its own (a device unplugged).
     void FijarAlPerder(std::function<void()> alPerder) { FAlPerder = std::move(alPerder); }
+    // Run with each valid answer of the receiver, from the event loop.
+    void FijarAlContestar(std::function<void(const TAcuse&)> alContestar) { FAlContestar = std::move(alContestar); }
 
 protected:
     bool Fallar(const QString& mensaje)
@@ -36,8 +41,14 @@ protected:
         if (FAlPerder)
             FAlPerder();
     }
+    void Contestado(const TAcuse& acuse)
+    {
+        if (FAlContestar)
+            FAlContestar(acuse);
+    }
 
 private:
     QString FMensajeError;
     std::function<void()> FAlPerder;
+    std::function<void(const TAcuse&)> FAlContestar;
 };

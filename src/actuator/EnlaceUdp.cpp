@@ -5,8 +5,10 @@
 TEnlaceUdp::TEnlaceUdp(QString equipo, std::uint16_t puerto, const trama::TClave& clave)
     : FEquipo(std::move(equipo)),
       FPuerto(puerto),
-      FClave(clave)
+      FClave(clave),
+      FLector(clave)
 {
+    QObject::connect(&FSocket, &QUdpSocket::readyRead, [this] { LeerRespuestas(); });
 }
 
 QString TEnlaceUdp::Nombre() const
@@ -16,6 +18,9 @@ QString TEnlaceUdp::Nombre() const
 
 bool TEnlaceUdp::Abrir()
 {
+    if (trama::ClaveNula(FClave))
+        return Fallar(QStringLiteral("sin clave, cualquiera en la red podría conducir: cree una con "
+                                     "gedanko-receptor --clave-nueva"));
     FDireccion = QHostAddress(FEquipo);
     if (FDireccion.isNull()) {
         // A name is looked up once, at opening.
@@ -52,7 +57,6 @@ bool TEnlaceUdp::Enviar(const std::uint8_t* bytes, int cuantos)
 
 bool TEnlaceUdp::Responde()
 {
-    LeerRespuestas();
     if (!FEnviando.isValid() || FEnviando.elapsed() < EsperaRespuestaMs)
         return true;
     return FUltimaRespuesta.isValid() && FUltimaRespuesta.elapsed() < EsperaRespuestaMs;
@@ -63,8 +67,15 @@ void TEnlaceUdp::LeerRespuestas()
 {
     while (FSocket.hasPendingDatagrams()) {
         std::uint8_t bytes[trama::LongitudTrama + 1];
-        const qint64 leidos = FSocket.readDatagram(reinterpret_cast<char*>(bytes), sizeof bytes);
-        if (leidos == trama::LongitudTrama && trama::ComprobarAcuse(FClave, bytes))
+        QHostAddress remitente;
+        quint16 puerto = 0;
+        const qint64 leidos = FSocket.readDatagram(reinterpret_cast<char*>(bytes), sizeof bytes, &remitente, &puerto);
+        const bool delReceptor = puerto == FPuerto && remitente.isEqual(FDireccion, QHostAddress::TolerantConversion);
+        if (leidos < 0 || !delReceptor)
+            continue;
+        if (const std::optional<TAcuse> acuse = FLector.Datagrama(bytes, static_cast<std::size_t>(leidos))) {
             FUltimaRespuesta.start();
+            Contestado(*acuse);
+        }
     }
 }

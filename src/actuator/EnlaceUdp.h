@@ -1,7 +1,8 @@
 // Frames as UDP datagrams (an ESP32 or any receiver on the network), one
-// frame per datagram. The receiver answers each frame it takes (Trama.h);
-// no valid answer for a while means it is gone, which nothing else tells:
-// ICMP errors do not reach the sender.
+// frame per datagram, always under a key. The receiver answers each frame it
+// takes (Trama.h); no valid answer for a while means it is gone, which
+// nothing else tells: ICMP errors do not reach the sender. Answers count
+// only from the receiver's own address and port.
 #pragma once
 
 #include "EnlaceTrama.h"
@@ -16,7 +17,7 @@ class TEnlaceUdp : public TEnlaceTrama {
 public:
     static constexpr int EsperaRespuestaMs = 1000;
 
-    TEnlaceUdp(QString equipo, std::uint16_t puerto, const trama::TClave& clave = {});
+    TEnlaceUdp(QString equipo, std::uint16_t puerto, const trama::TClave& clave);
 
     bool Abrir() override;
     void Cerrar() override;
@@ -32,6 +33,7 @@ private:
     QHostAddress FDireccion;
     QUdpSocket FSocket;
     trama::TClave FClave;
+    TLectorAcuses FLector;
     // Since the first frame after opening, and since the last answer.
     QElapsedTimer FEnviando;
     QElapsedTimer FUltimaRespuesta;

@@ -1,7 +1,14 @@
 #include "SalidaTrama.h"
 #include "OrdenVehiculo.h"
 
-#include <QDateTime>
+namespace {
+
+QString TextoSesion(std::uint32_t sesion)
+{
+    return QStringLiteral("%1").arg(sesion, 8, 16, QLatin1Char('0'));
+}
+
+} // namespace
 
 TSalidaTrama::TSalidaTrama(std::unique_ptr<TEnlaceTrama> enlace, QString nombre)
     : FEnlace(std::move(enlace)),
@@ -14,6 +21,8 @@ TSalidaTrama::TSalidaTrama(std::unique_ptr<TEnlaceTrama> enlace, QString nombre)
     QObject::connect(&FReintento, &QTimer::timeout, [this] { Reintentar(); });
     // Queued: the link reports from inside its own calls.
     FEnlace->FijarAlPerder([this] { QTimer::singleShot(0, &FReintento, [this] { Perder(); }); });
+    FEnlace->FijarAlContestar(
+        [this](const TAcuse& acuse) { QTimer::singleShot(0, &FReintento, [this, acuse] { Contestar(acuse); }); });
 }
 
 TSalidaTrama::~TSalidaTrama()
@@ -25,16 +34,21 @@ TSalidaTrama::~TSalidaTrama()
 bool TSalidaTrama::Abrir()
 {
     FAbierto = FEnlace->Abrir();
-    if (!FAbierto)
+    if (!FAbierto) {
         FMensajeError = FEnlace->MensajeError();
-    return FAbierto;
+        return false;
+    }
+    EnviarActual();
+    return true;
 }
 
 bool TSalidaTrama::Enviar(std::uint8_t orden)
 {
+    // Current even while the link is down: the first frame that drives once
+    // it is back carries it.
+    FOrden = orden;
     if (!FAbierto)
         return false;
-    FOrden = orden;
     return EnviarActual();
 }
 
@@ -55,32 +69,52 @@ void TSalidaTrama::Repetir()
     EnviarActual();
 }
 
+// The current command for the receiver's session, or the question while the
+// session is not known; true when a frame that drives went out.
 bool TSalidaTrama::EnviarActual()
 {
     if (!FAbierto)
         return false;
     std::uint8_t bytes[trama::LongitudTrama];
-    Codificar(FOrden, bytes);
-    if (FEnlace->Enviar(bytes, trama::LongitudTrama)) {
-        VigilarRespuesta();
-        return true;
+    if (FSesion)
+        trama::Codificar(FOrden, *FSesion, ++FSecuencia, FClave, bytes);
+    else
+        trama::CodificarPregunta(FClave, bytes);
+    if (!FEnlace->Enviar(bytes, trama::LongitudTrama)) {
+        Perder();
+        return false;
     }
-    Perder();
-    return false;
+    VigilarRespuesta();
+    return FSesion.has_value();
 }
 
-void TSalidaTrama::Codificar(std::uint8_t orden, std::uint8_t* bytes)
+// A receiver's answer: the session the frames must name, and where its
+// numbers stand.
+void TSalidaTrama::Contestar(const TAcuse& acuse)
 {
-    trama::Codificar(orden, SiguienteSecuencia(), FClave, bytes);
-}
-
-// Never behind the clock, and never the same twice even when frames come
-// faster than the clock's milliseconds.
-std::uint32_t TSalidaTrama::SiguienteSecuencia()
-{
-    const std::uint32_t reloj = RelojSecuencia();
-    FSecuencia = trama::Posterior(reloj, FSecuencia) ? reloj : FSecuencia + 1;
-    return FSecuencia;
+    if (!FAbierto)
+        return;
+    if (FSesion == acuse.Sesion) {
+        // Another sender, or this program before a restart, numbered further.
+        if (trama::Posterior(acuse.Secuencia, FSecuencia))
+            FSecuencia = acuse.Secuencia;
+        return;
+    }
+    if (!FSesionConocida)
+        Avisar(false,
+               QStringLiteral("Salida %1: receptor preparado (sesión %2)").arg(FNombre, TextoSesion(acuse.Sesion)));
+    else if (*FSesionConocida != acuse.Sesion)
+        Avisar(false, QStringLiteral("Salida %1: el receptor arrancó de nuevo (sesión %2)")
+                          .arg(FNombre, TextoSesion(acuse.Sesion)));
+    FSesion = acuse.Sesion;
+    FSesionConocida = acuse.Sesion;
+    FSecuencia = acuse.Secuencia;
+    // The new session starts all off: what is current goes out now.
+    if (!FLatido.isActive())
+        return;
+    if (FVigente)
+        FOrden = FVigente();
+    EnviarActual();
 }
 
 void TSalidaTrama::VigilarRespuesta()
@@ -93,21 +127,19 @@ void TSalidaTrama::VigilarRespuesta()
                                : QStringLiteral("Salida %1: el receptor no responde").arg(FNombre));
 }
 
-std::uint32_t TSalidaTrama::RelojSecuencia()
-{
-    return static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch());
-}
-
 void TSalidaTrama::Perder()
 {
     if (!FAbierto)
         return;
     FAbierto = false;
-    // Whatever was current when the link broke is stale once it is back.
+    // Whatever was current when the link broke is stale once it is back,
+    // and the receiver may have started again meanwhile.
     FOrden = OrdenParada;
+    FSesion.reset();
     FEnlace->Cerrar();
-    Avisar(true,
-           QStringLiteral("Salida %1 perdida: %2; se reintenta cada segundo").arg(FNombre, FEnlace->MensajeError()));
+    Avisar(
+        true,
+        QStringLiteral("Salida %1 perdida: %2; se reintenta hasta que vuelva").arg(FNombre, FEnlace->MensajeError()));
     FReintento.start();
 }
 
@@ -118,6 +150,9 @@ void TSalidaTrama::Reintentar()
     FReintento.stop();
     FAbierto = true;
     Avisar(false, QStringLiteral("Salida %1 recuperada").arg(FNombre));
+    // What is current now, not at the last beat.
+    if (FLatido.isActive() && FVigente)
+        FOrden = FVigente();
     EnviarActual();
 }
 

@@ -1,6 +1,7 @@
 // The actuator with a frame destination: frames on a real pseudo-terminal and
-// on a UDP socket, the heartbeat, all off on every stop, the open errors,
-// and a link lost and found again (over a link the test breaks at will).
+// on a UDP socket, the session learned from the receiver's answer, the
+// heartbeat, all off on every stop, the open errors, and a link lost and
+// found again (over a link the test breaks at will).
 #include "Actuador.h"
 #include "EnlaceUdp.h"
 #include "Receptor.h"
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <termios.h>
 #include <unistd.h>
@@ -40,33 +42,64 @@ bool Esperar(const std::function<bool()>& hecho, int limiteMs = 5000)
     return true;
 }
 
-// The commands of whole frames in a byte stream or in datagrams, decoded as
-// the receiver does, with their sequence numbers.
+using Bytes = std::vector<std::uint8_t>;
+
+// The session of the test's receivers.
+constexpr std::uint32_t SesionPrueba = 0x0DDBA11;
+
+std::uint32_t Milisegundos()
+{
+    static const QElapsedTimer reloj = [] {
+        QElapsedTimer r;
+        r.start();
+        return r;
+    }();
+    return static_cast<std::uint32_t>(reloj.elapsed());
+}
+
+// A receiver in its session: the commands of the whole frames it takes in a
+// byte stream or in datagrams, with their sequence numbers, and the answers
+// a board gives back (for every frame taken over UDP, and for one not taken
+// once due), so that the program learns the session.
 class Decodificador {
 public:
-    explicit Decodificador(const trama::TClave& clave = {}) { FReceptor.FijarClave(clave); }
-    void Recibir(const std::uint8_t* bytes, long cuantos)
+    explicit Decodificador(const trama::TClave& clave = {})
+    {
+        FReceptor.FijarClave(clave), FReceptor.FijarSesion(SesionPrueba);
+    }
+    Bytes Recibir(const std::uint8_t* bytes, long cuantos)
     {
         for (long i = 0; i < cuantos; ++i)
-            Anotar([&] { FReceptor.Recibir(bytes[i], 0); });
+            Anotar([&] { FReceptor.Recibir(bytes[i], Milisegundos()); });
+        return Contestar(false);
     }
-    void RecibirDatagrama(const std::uint8_t* bytes, long cuantos)
+    Bytes RecibirDatagrama(const std::uint8_t* bytes, long cuantos)
     {
-        Anotar([&] { FReceptor.RecibirDatagrama(bytes, static_cast<std::uint16_t>(cuantos), 0); });
+        return Contestar(
+            Anotar([&] { FReceptor.RecibirDatagrama(bytes, static_cast<std::uint16_t>(cuantos), Milisegundos()); }));
+    }
+    // The answer with its session, as a board's hello.
+    Bytes Saludo() const
+    {
+        Bytes acuse(trama::LongitudTrama);
+        FReceptor.Acuse(acuse.data());
+        return acuse;
     }
     Ordenes FOrdenes;
     std::vector<std::uint32_t> FSecuencias;
 
 private:
-    void Anotar(const std::function<void()>& recibir)
+    bool Anotar(const std::function<void()>& recibir)
     {
         const std::uint32_t antes = FReceptor.TramasValidas();
         recibir();
-        if (FReceptor.TramasValidas() != antes) {
-            FOrdenes.push_back(FReceptor.Salidas());
-            FSecuencias.push_back(FReceptor.Secuencia());
-        }
+        if (FReceptor.TramasValidas() == antes)
+            return false;
+        FOrdenes.push_back(FReceptor.Salidas());
+        FSecuencias.push_back(FReceptor.Secuencia());
+        return true;
     }
+    Bytes Contestar(bool tomada) { return tomada || FReceptor.PideAcuse(Milisegundos()) ? Saludo() : Bytes {}; }
     TReceptor FReceptor;
 };
 
@@ -84,12 +117,17 @@ public:
     Pty(const Pty&) = delete;
     Pty& operator=(const Pty&) = delete;
 
+    // The commands taken so far; answers go back up the line.
     Ordenes& Leer()
     {
         std::uint8_t bytes[256];
         long n = 0;
-        while ((n = ::read(FMaestro, bytes, sizeof bytes)) > 0)
-            FDecodificador.Recibir(bytes, n);
+        while ((n = ::read(FMaestro, bytes, sizeof bytes)) > 0) {
+            const Bytes acuse = FDecodificador.Recibir(bytes, n);
+            if (!acuse.empty()) {
+                EXPECT_EQ(::write(FMaestro, acuse.data(), acuse.size()), static_cast<ssize_t>(acuse.size()));
+            }
+        }
         return FDecodificador.FOrdenes;
     }
     QString FEsclavo;
@@ -117,12 +155,19 @@ public:
     {
         return QStringLiteral("udp:127.0.0.1:%1,%2").arg(FSocket.localPort()).arg(QLatin1String(ClaveUdp));
     }
+    // The commands taken so far; answers go back to the sender.
     Ordenes& Leer()
     {
         while (FSocket.hasPendingDatagrams()) {
             QByteArray datos(int(FSocket.pendingDatagramSize()), '\0');
-            FSocket.readDatagram(datos.data(), datos.size());
-            FDecodificador.RecibirDatagrama(reinterpret_cast<const std::uint8_t*>(datos.constData()), datos.size());
+            QHostAddress remitente;
+            quint16 puerto = 0;
+            FSocket.readDatagram(datos.data(), datos.size(), &remitente, &puerto);
+            const Bytes acuse = FDecodificador.RecibirDatagrama(
+                reinterpret_cast<const std::uint8_t*>(datos.constData()), datos.size());
+            if (!acuse.empty())
+                FSocket.writeDatagram(reinterpret_cast<const char*>(acuse.data()), qint64(acuse.size()), remitente,
+                                      puerto);
         }
         return FDecodificador.FOrdenes;
     }
@@ -150,11 +195,23 @@ template <> QString SalidaTrama<Udp>::Destino()
 using Receptores = testing::Types<Pty, Udp>;
 TYPED_TEST_SUITE(SalidaTrama, Receptores);
 
+// Output on, and the receiver's session learned from its answer: the
+// commands drive from here on.
+template <class TActuadorPrueba, class TReceptorPrueba>
+bool Operativo(TActuadorPrueba& actuador, TReceptorPrueba& receptor)
+{
+    return Esperar([&] {
+        receptor.Leer();
+        return actuador.Operativo();
+    });
+}
+
 TYPED_TEST(SalidaTrama, ApagadoAlHabilitarOrdenesAlMomentoYLatido)
 {
     TActuador actuador(this->Destino(), nullptr);
     ASSERT_FALSE(actuador.HayError()) << actuador.CausaError().toStdString();
     ASSERT_TRUE(actuador.Habilitar(true));
+    ASSERT_TRUE(Operativo(actuador, this->FReceptor));
     ASSERT_TRUE(actuador.Mover(dirAvance, giroIzquierda));
     ASSERT_TRUE(Esperar([&] { return this->FReceptor.Leer().size() >= 2; }));
     EXPECT_EQ(this->FReceptor.Leer(), (Ordenes {0x00, 0x05})) << "all off on enabling, then the command";
@@ -169,6 +226,7 @@ TYPED_TEST(SalidaTrama, InhabilitarApagaYCallaElLatido)
 {
     TActuador actuador(this->Destino(), nullptr);
     ASSERT_TRUE(actuador.Habilitar(true));
+    ASSERT_TRUE(Operativo(actuador, this->FReceptor));
     actuador.Mover(dirRetroceso, giroDerecha);
     EXPECT_FALSE(actuador.Habilitar(false));
     ASSERT_TRUE(Esperar([&] { return !this->FReceptor.Leer().empty() && this->FReceptor.Leer().back() == 0; }));
@@ -187,22 +245,22 @@ TYPED_TEST(SalidaTrama, AlDestruirseHabilitadoMandaTodoApagado)
     {
         TActuador actuador(this->Destino(), nullptr);
         ASSERT_TRUE(actuador.Habilitar(true));
+        ASSERT_TRUE(Operativo(actuador, this->FReceptor));
         actuador.Mover(dirAvance, giroNinguno);
     }
     ASSERT_TRUE(Esperar([&] { return this->FReceptor.Leer().size() >= 3; }));
     EXPECT_EQ(this->FReceptor.Leer().back(), 0x00);
 }
 
-// Every frame is newer than the one before, also from a program started
-// again: a receiver never takes one of them for a replay. A burst of frames
-// runs ahead of the clock by a millisecond each; a restart takes far longer
-// than this one's lead.
-TYPED_TEST(SalidaTrama, LasSecuenciasCrecenTambienTrasReiniciar)
+// A program started again learns from the receiver's answer where its
+// numbers stand, and goes on from there: none of its frames is taken for a
+// replay.
+TYPED_TEST(SalidaTrama, UnProgramaReiniciadoSigueTrasLaUltimaSecuencia)
 {
     for (int vez = 0; vez < 2; ++vez) {
-        ::usleep(50000);
         TActuador actuador(this->Destino(), nullptr);
         ASSERT_TRUE(actuador.Habilitar(true));
+        ASSERT_TRUE(Operativo(actuador, this->FReceptor));
         for (int i = 0; i < 20; ++i)
             actuador.Mover(i % 2 ? dirAvance : dirRetroceso, giroNinguno);
         ASSERT_TRUE(actuador.Mover(dirNinguna, giroNinguno));
@@ -224,7 +282,7 @@ TEST(Respuesta, UnReceptorMudoSeAvisaUnaVezYSuVueltaTambien)
     salida.FijarAviso([&](bool error, const QString& linea) { lineas.emplace_back(error, linea); });
     ASSERT_TRUE(salida.Abrir());
     salida.Latir(true);
-    ASSERT_TRUE(salida.Enviar(trama::BitAvance));
+    salida.Enviar(trama::BitAvance);
     trama::TClave claveRespuesta = clave;
     int tramas = 0;
     auto atender = [&] {
@@ -235,7 +293,8 @@ TEST(Respuesta, UnReceptorMudoSeAvisaUnaVezYSuVueltaTambien)
             receptor.readDatagram(datos.data(), datos.size(), &remitente, &puerto);
             ++tramas;
             std::uint8_t acuse[trama::LongitudTrama];
-            trama::CodificarAcuse(trama::LeerSecuencia(reinterpret_cast<const std::uint8_t*>(datos.constData())),
+            trama::CodificarAcuse(SesionPrueba,
+                                  trama::LeerSecuencia(reinterpret_cast<const std::uint8_t*>(datos.constData())),
                                   claveRespuesta, acuse);
             receptor.writeDatagram(reinterpret_cast<const char*>(acuse), sizeof acuse, remitente, puerto);
         }
@@ -246,7 +305,11 @@ TEST(Respuesta, UnReceptorMudoSeAvisaUnaVezYSuVueltaTambien)
         atender();
         return reloj.elapsed() > 2 * TEnlaceUdp::EsperaRespuestaMs;
     });
-    EXPECT_TRUE(lineas.empty()) << "an answering receiver is never reported";
+    // An answering receiver is reported only as ready.
+    ASSERT_EQ(lineas.size(), 1U);
+    EXPECT_EQ(lineas[0], std::make_pair(false, QStringLiteral("Salida udp:coche:4210: receptor preparado (sesión "
+                                                              "00ddba11)")));
+    lineas.clear();
 
     claveRespuesta.Bytes[0] ^= 1;
     const int antes = tramas;
@@ -292,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoApertura {"ValorErroneo", "serie:ttyACM0",
                       "Destino de salida no válido «serie:ttyACM0»: el dispositivo serie debe ser una ruta como "
                       "/dev/ttyACM0"},
-        CasoApertura {"EquipoDesconocido", "udp:gedanko-no-existe.invalid:4210",
+        CasoApertura {"EquipoDesconocido", "udp:gedanko-no-existe.invalid:4210,00112233445566778899aabbccddeeff",
                       "no se encuentra el equipo gedanko-no-existe.invalid: revise Destino en gedanko.ini"}),
     [](const testing::TestParamInfo<CasoApertura>& caso) { return caso.param.Nombre; });
 
@@ -315,24 +378,52 @@ TEST(Apertura, SinPermisoPideElGrupoDialout)
               QStringLiteral("sin permiso en %1: añada el usuario al grupo dialout").arg(pty.FEsclavo));
 }
 
-// A link the test breaks and mends.
+// A link the test breaks and mends; `AlAbrir` runs as it opens again.
 class EnlaceRompible : public TEnlaceTrama {
 public:
-    bool Abrir() override { return FSano ? true : Fallar(QStringLiteral("sigue sin estar")); }
+    bool Abrir() override
+    {
+        if (!FSano)
+            return Fallar(QStringLiteral("sigue sin estar"));
+        if (AlAbrir)
+            AlAbrir();
+        return true;
+    }
     void Cerrar() override { }
     bool Enviar(const std::uint8_t* bytes, int cuantos) override
     {
         if (!FSano)
             return Fallar(QStringLiteral("desconectado"));
-        FDecodificador->Recibir(bytes, cuantos);
+        const Bytes acuse = FDecodificador->Recibir(bytes, cuantos);
+        if (!acuse.empty())
+            Contestado({trama::LeerSesion(acuse.data()), trama::LeerSecuencia(acuse.data())});
         return true;
     }
     bool FSano = true;
     Decodificador* FDecodificador = nullptr;
+    std::function<void()> AlAbrir;
 };
 
-TEST(EnlacePerdido, UnaLineaReintentaYAlVolverSoloTodoApagado)
+// A link lost while driving: one line, retries without more lines, one line
+// when it is back; the first frame after it carries the command current
+// then, never one from before the loss or from the last beat.
+struct CasoEnlacePerdido {
+    const char* Nombre;
+    bool ConFuente; // the heartbeat asks the program what is current
+    std::optional<std::uint8_t> OrdenDuranteElCorte;
+    std::uint8_t Primera; // the first command taken after the return
+};
+
+void PrintTo(const CasoEnlacePerdido& caso, std::ostream* salida)
 {
+    *salida << caso.Nombre;
+}
+
+class EnlacePerdido : public testing::TestWithParam<CasoEnlacePerdido> { };
+
+TEST_P(EnlacePerdido, UnaLineaReintentaYAlVolverLaPrimeraTramaLlevaLaOrdenVigente)
+{
+    const CasoEnlacePerdido& caso = GetParam();
     Decodificador recibido;
     auto enlace = std::make_unique<EnlaceRompible>();
     EnlaceRompible* roto = enlace.get();
@@ -340,31 +431,46 @@ TEST(EnlacePerdido, UnaLineaReintentaYAlVolverSoloTodoApagado)
     TSalidaTrama salida(std::move(enlace), QStringLiteral("serie:/dev/ttyACM0,115200"));
     std::vector<std::pair<bool, QString>> lineas;
     salida.FijarAviso([&](bool error, const QString& linea) { lineas.emplace_back(error, linea); });
+    std::uint8_t vigente = trama::BitAvance;
+    if (caso.ConFuente)
+        salida.FijarVigente([&] { return vigente; });
     ASSERT_TRUE(salida.Abrir());
     salida.Latir(true);
+    ASSERT_TRUE(Esperar([&] { return salida.Listo(); }));
     ASSERT_TRUE(salida.Enviar(trama::BitAvance));
+    ASSERT_TRUE(Esperar([&] { return !lineas.empty(); }));
+    lineas.clear();
 
     roto->FSano = false;
-    // The heartbeat finds the link gone; a command meanwhile goes nowhere.
     ASSERT_TRUE(Esperar([&] { return !lineas.empty(); }));
     EXPECT_FALSE(salida.Abierto());
-    EXPECT_FALSE(salida.Enviar(trama::BitAvance));
+    if (caso.OrdenDuranteElCorte) {
+        EXPECT_FALSE(salida.Enviar(*caso.OrdenDuranteElCorte));
+    }
     // Several retries fail without another line.
     QElapsedTimer reloj;
     reloj.start();
     Esperar([&] { return reloj.elapsed() > 2 * TSalidaTrama::IntervaloReintentoMs + 200; });
     ASSERT_EQ(lineas.size(), 1U);
     EXPECT_EQ(lineas[0], std::make_pair(true, QStringLiteral("Salida serie:/dev/ttyACM0,115200 perdida: "
-                                                             "desconectado; se reintenta cada segundo")));
+                                                             "desconectado; se reintenta hasta que vuelva")));
 
+    // The program's command changes just as the link comes back, after the
+    // last beat asked for it.
+    roto->AlAbrir = [&] { vigente = trama::BitDerecha; };
     const std::size_t antes = recibido.FOrdenes.size();
     roto->FSano = true;
-    ASSERT_TRUE(Esperar([&] { return lineas.size() == 2 && recibido.FOrdenes.size() > antes + 2; }));
+    ASSERT_TRUE(Esperar([&] { return lineas.size() == 2 && recibido.FOrdenes.size() > antes; }));
     EXPECT_EQ(lineas[1], std::make_pair(false, QStringLiteral("Salida serie:/dev/ttyACM0,115200 recuperada")));
-    // The command from before the loss is never resent.
-    for (std::size_t i = antes; i < recibido.FOrdenes.size(); ++i)
-        EXPECT_EQ(recibido.FOrdenes[i], 0x00) << i;
+    EXPECT_EQ(recibido.FOrdenes[antes], caso.Primera);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EnlacePerdido,
+    testing::Values(CasoEnlacePerdido {"sin_orden_nueva", false, std::nullopt, 0x00},
+                    CasoEnlacePerdido {"orden_dada_durante_el_corte", false, trama::BitRetroceso, trama::BitRetroceso},
+                    CasoEnlacePerdido {"la_fuente_de_lo_vigente", true, std::nullopt, trama::BitDerecha}),
+    [](const testing::TestParamInfo<CasoEnlacePerdido>& parametro) { return parametro.param.Nombre; });
 
 } // namespace
 
@@ -376,6 +482,7 @@ TYPED_TEST(SalidaTrama, ElLatidoRepiteSoloLaOrdenVigente)
 {
     TActuador actuador(this->Destino(), nullptr);
     ASSERT_TRUE(actuador.Habilitar(true));
+    ASSERT_TRUE(Operativo(actuador, this->FReceptor));
     std::uint8_t vigente = 0x05;
     actuador.FijarVigente([&] { return vigente; });
     actuador.Mover(dirAvance, giroIzquierda);

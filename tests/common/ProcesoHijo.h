@@ -69,6 +69,23 @@ public:
         FPid = -1;
     }
 
+    // The exit status once the child has ended by itself (-1 by a signal);
+    // nothing while it still runs at the limit.
+    std::optional<int> Esperar(TReloj::time_point limite)
+    {
+        while (FPid > 0) {
+            int estado = 0;
+            if (::waitpid(FPid, &estado, WNOHANG) == FPid) {
+                FPid = -1;
+                return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+            }
+            if (TReloj::now() >= limite)
+                return std::nullopt;
+            ::usleep(1000);
+        }
+        return std::nullopt;
+    }
+
     // The next whole line of standard output, or of the error output;
     // nothing when the time is over or the output ends.
     std::optional<std::string> Linea(TReloj::time_point limite, bool deErrores = false)

@@ -1,6 +1,7 @@
 // Fuzz target: the output destination's parser. Any text is either refused
 // with a reason, leaving the parallel port, or taken as a destination whose
-// own text reads back as the same destination.
+// own text (with the key, for UDP, which needs one) reads back as the same
+// destination.
 #include "Comprobar.h"
 #include "DestinoSalida.h"
 
@@ -20,10 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     if (destino.Tipo() == TDestinoSalida::tdSerie)
         Comprobar(destino.Baudios() >= TDestinoSalida::BaudiosMinimos
                   && destino.Baudios() <= TDestinoSalida::BaudiosMaximos);
-    if (destino.Tipo() == TDestinoSalida::tdUdp)
+    QString texto = destino.Texto();
+    if (destino.Tipo() == TDestinoSalida::tdUdp) {
         Comprobar(destino.Puerto() != 0);
+        // Never without a key; the text the operator reads never shows it.
+        Comprobar(!trama::ClaveNula(destino.Clave()));
+        char clave[trama::DigitosClave + 1];
+        trama::EscribirClave(destino.Clave(), clave);
+        Comprobar(!texto.contains(QLatin1String(clave)));
+        texto += QLatin1Char(',') + QLatin1String(clave);
+    }
     TDestinoSalida otra;
-    Comprobar(otra.Interpretar(destino.Texto()));
+    Comprobar(otra.Interpretar(texto));
     Comprobar(otra.Texto() == destino.Texto());
     return 0;
 }

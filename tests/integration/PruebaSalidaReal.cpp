@@ -52,10 +52,13 @@ std::string Carpeta()
     return propio.substr(0, propio.rfind('/') + 1);
 }
 
+const char* const ClaveUdp = "a1b2c3d4e5f60718293a4b5c6d7e8f90";
+
 struct CasoSalida {
     std::string Nombre;
     std::vector<std::string> Receptor; // gedanko-receptor's arguments
     std::string Prefijo; // of the destination, before what the receiver announces
+    std::string Sufijo; // after it: the key
     friend void PrintTo(const CasoSalida& caso, std::ostream* salida) { *salida << caso.Nombre; }
 };
 
@@ -70,7 +73,8 @@ protected:
         const std::optional<std::string> anuncio = FReceptor->Linea(Reloj::now() + Espera, true);
         const std::string marca = "escuchando en ";
         ASSERT_TRUE(anuncio && anuncio->find(marca) != std::string::npos);
-        const std::string destino = GetParam().Prefijo + anuncio->substr(anuncio->find(marca) + marca.size());
+        const std::string destino
+            = GetParam().Prefijo + anuncio->substr(anuncio->find(marca) + marca.size()) + GetParam().Sufijo;
         Escribir(QStringLiteral("gedanko.ini"), "[SALIDA]\nDestino=" + destino + "\n");
         // A headset on with good signal, doing nothing until told.
         Escribir(QStringLiteral("quieto.esc"), "0 senal 2\n0 contactos 4\n0 bateria 5 5\n0 alta 0\n1 fin\n");
@@ -193,9 +197,11 @@ TEST_P(SalidaReal, SoloConduceLoQueElBucleDecideAhora)
     EXPECT_TRUE(Parado(*vuelta)) << "the first frame after the stop carried the old forward";
 }
 
-INSTANTIATE_TEST_SUITE_P(Receptor, SalidaReal,
-                         testing::Values(CasoSalida {"Pty", {"--pty"}, "serie:"},
-                                         CasoSalida {"Udp", {"--udp", "127.0.0.1:0"}, "udp:"}),
-                         [](const testing::TestParamInfo<CasoSalida>& caso) { return caso.param.Nombre; });
+INSTANTIATE_TEST_SUITE_P(
+    Receptor, SalidaReal,
+    testing::Values(CasoSalida {"Pty", {"--pty"}, "serie:", ""},
+                    CasoSalida {
+                        "Udp", {"--udp", "127.0.0.1:0", "--clave", ClaveUdp}, "udp:", std::string(",") + ClaveUdp}),
+    [](const testing::TestParamInfo<CasoSalida>& caso) { return caso.param.Nombre; });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "PlacaSimulada.h"
 
+#include <avr_eeprom.h>
 #include <avr_ioport.h>
 #include <avr_uart.h>
 #include <sim_avr.h>
@@ -16,6 +17,7 @@ constexpr std::uint16_t DirPortB = 0x25, DirDdrB = 0x24, DirPortD = 0x2B, DirDdr
 // D2..D5 are PD2..PD5; the LED on D13 is PB5.
 constexpr std::uint8_t DesplazamientoSalidas = 2;
 constexpr std::uint8_t BitLed = 1U << 5;
+constexpr std::uint32_t TamanoEeprom = 1024;
 
 } // namespace
 
@@ -36,8 +38,42 @@ bool TPlacaSimulada::Cargar(const std::string& elf)
     FAvr->frequency = static_cast<std::uint32_t>(Frecuencia);
     avr_load_firmware(FAvr, &firmware);
     FAvr->frequency = static_cast<std::uint32_t>(Frecuencia);
+    // The board's answers are bytes for the test, not lines for the console.
+    std::uint32_t banderas = 0;
+    avr_ioctl(FAvr, AVR_IOCTL_UART_GET_FLAGS('0'), &banderas);
+    banderas &= ~std::uint32_t(AVR_UART_FLAG_STDIO);
+    avr_ioctl(FAvr, AVR_IOCTL_UART_SET_FLAGS('0'), &banderas);
+    avr_irq_register_notify(avr_io_getirq(FAvr, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_OUTPUT), &AlEnviar, this);
     Observar();
     return true;
+}
+
+void TPlacaSimulada::AlEnviar(avr_irq_t*, std::uint32_t valor, void* placa)
+{
+    static_cast<TPlacaSimulada*>(placa)->FEnviados.push_back(static_cast<std::uint8_t>(valor));
+}
+
+std::vector<std::uint8_t> TPlacaSimulada::TomarEnviados()
+{
+    std::vector<std::uint8_t> enviados;
+    enviados.swap(FEnviados);
+    return enviados;
+}
+
+std::vector<std::uint8_t> TPlacaSimulada::Eeprom() const
+{
+    avr_eeprom_desc_t descripcion {nullptr, 0, TamanoEeprom};
+    avr_ioctl(FAvr, AVR_IOCTL_EEPROM_GET, &descripcion);
+    if (!descripcion.ee)
+        return {};
+    return {descripcion.ee, descripcion.ee + TamanoEeprom};
+}
+
+void TPlacaSimulada::FijarEeprom(std::vector<std::uint8_t> contenido)
+{
+    contenido.resize(TamanoEeprom, 0xFF);
+    avr_eeprom_desc_t descripcion {contenido.data(), 0, TamanoEeprom};
+    avr_ioctl(FAvr, AVR_IOCTL_EEPROM_SET, &descripcion);
 }
 
 TPlacaSimulada::~TPlacaSimulada()

@@ -1,9 +1,10 @@
 // An Arduino Uno in Debian's AVR simulator (simavr) running the receiver's
-// real ELF: bytes go into its UART at the line's own pace, and the four
-// outputs and the LED are read from the port registers after every
-// instruction, so each change is known to the clock cycle. An output counts
-// as on only while its pin is an output driven high; an input pin is held
-// low by the board's pull-down.
+// real ELF: bytes go into its UART at the line's own pace and what it sends
+// back is kept, and the four outputs and the LED are read from the port
+// registers after every instruction, so each change is known to the clock
+// cycle. An output counts as on only while its pin is an output driven
+// high; an input pin is held low by the board's pull-down. The EEPROM can be
+// read and written, to carry it from one simulated power-up to the next.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,11 @@ public:
     void Enviar(const std::vector<std::uint8_t>& bytes);
     // Holds an input pin of port C low or lets it go (its pull-up wins).
     void FijarPinC(std::uint8_t bit, bool bajo);
+    // The bytes the board sent since the last call.
+    std::vector<std::uint8_t> TomarEnviados();
+    // The whole EEPROM; set it after Cargar and before running.
+    std::vector<std::uint8_t> Eeprom() const;
+    void FijarEeprom(std::vector<std::uint8_t> contenido);
 
     double Ms() const;
     // When a byte sent now has been received whole.
@@ -52,6 +58,9 @@ private:
     bool FLed = false;
     void AplicarPinesC();
 
+    static void AlEnviar(struct avr_irq_t* irq, std::uint32_t valor, void* placa);
+
+    std::vector<std::uint8_t> FEnviados;
     std::uint16_t FPcAnterior = 0;
     // Pins of port C held low from outside; a reset or a pull-up of the
     // simulated chip may forget them, a real board's wiring does not.

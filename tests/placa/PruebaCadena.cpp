@@ -1,7 +1,7 @@
 // The whole chain onto the real firmware: the real window in a process of
 // its own (gedanko-conduccion-prueba) drives with gedanko-emulador's headset
 // over `serie:` to a pseudo-terminal, whose bytes go into the simulated
-// Uno's UART as they come. After a kill -9 of the program while driving
+// Uno's UART as they come, and whose answers go back. After a kill -9 of the program while driving
 // forward the pins go off 300 ms of simulated time after the last frame.
 // The simulation keeps pace with the wall clock, never ahead of it.
 #include "Lanzar.h"
@@ -105,6 +105,11 @@ protected:
             FUltimoByte = FPlaca.Ms() + static_cast<double>(ahora.size()) * FPlaca.MsPorByte();
         }
         FPlaca.Correr(1);
+        // The board's answers go back up the line.
+        const std::vector<std::uint8_t> enviados = FPlaca.TomarEnviados();
+        if (!enviados.empty()) {
+            EXPECT_EQ(::write(FMaestro, enviados.data(), enviados.size()), static_cast<ssize_t>(enviados.size()));
+        }
         const auto simulado = FInicio + std::chrono::microseconds(static_cast<long long>(FPlaca.Ms() * 1000));
         if (simulado > Reloj::now())
             std::this_thread::sleep_until(simulado);

@@ -1,6 +1,7 @@
 // A test build of the receiver's Uno firmware that hangs for good while A0
 // is held low: the hardware watchdog resets the board, and from the hang on
-// nothing is driven although frames keep coming; let go, it drives again.
+// nothing is driven although frames keep coming; let go, it boots with a new
+// session and drives again once the frames name it.
 #include "PlacaSimulada.h"
 #include "Trama.h"
 
@@ -11,11 +12,16 @@
 
 namespace {
 
-std::vector<std::uint8_t> Trama(std::uint8_t orden, std::uint32_t secuencia)
+using Bytes = std::vector<std::uint8_t>;
+
+// The session of the last answer among the bytes the board sent.
+std::uint32_t UltimaSesion(const Bytes& enviados, std::uint32_t otra)
 {
-    std::vector<std::uint8_t> bytes(trama::LongitudTrama);
-    trama::Codificar(orden, secuencia, trama::TClave {}, bytes.data());
-    return bytes;
+    std::uint32_t sesion = otra;
+    for (std::size_t i = 0; i + trama::LongitudTrama <= enviados.size(); ++i)
+        if (trama::ComprobarAcuse(trama::TClave {}, enviados.data() + i))
+            sesion = trama::LeerSesion(enviados.data() + i);
+    return sesion;
 }
 
 TEST(Cuelgue, ElVigilanteReiniciaYDejaTodoApagado)
@@ -23,10 +29,22 @@ TEST(Cuelgue, ElVigilanteReiniciaYDejaTodoApagado)
     TPlacaSimulada placa;
     ASSERT_TRUE(placa.Cargar(FIRMWARE_UNO_CUELGUE)) << placa.Error();
     placa.CorrerHasta(200);
-    std::uint32_t secuencia = 1;
+    // The program learns the session from the board's hello and answers, as
+    // it does after the board resets.
+    std::uint32_t sesion = UltimaSesion(placa.TomarEnviados(), trama::SinSesion);
+    ASSERT_NE(sesion, trama::SinSesion);
+    const std::uint32_t primera = sesion;
+    std::uint32_t secuencia = 0;
     auto latir = [&](double ms) {
         for (double t = 0; t < ms; t += trama::IntervaloLatidoMs) {
-            placa.Enviar(Trama(trama::BitAvance, ++secuencia));
+            const std::uint32_t aprendida = UltimaSesion(placa.TomarEnviados(), sesion);
+            if (aprendida != sesion) {
+                sesion = aprendida;
+                secuencia = 0;
+            }
+            Bytes bytes(trama::LongitudTrama);
+            trama::Codificar(trama::BitAvance, sesion, ++secuencia, trama::TClave {}, bytes.data());
+            placa.Enviar(bytes);
             placa.Correr(trama::IntervaloLatidoMs);
         }
     };
@@ -53,8 +71,11 @@ TEST(Cuelgue, ElVigilanteReiniciaYDejaTodoApagado)
     EXPECT_LT(apagado - cuelgue, trama::CaducidadMs);
     std::printf("hung at %.1f ms, off through a reset %.1f ms later\n", cuelgue, apagado - cuelgue);
 
+    // Let go, it boots with a session of its own, and drives again once
+    // the frames name it.
     placa.FijarPinC(0, false);
     latir(300);
+    EXPECT_NE(sesion, primera);
     EXPECT_EQ(placa.Salidas(), trama::BitAvance);
 }
 

@@ -1,9 +1,10 @@
-// The receiver's real Uno firmware in the AVR simulator: everything off from
-// power-up to the first valid frame, a valid frame sets the pins, all off
-// 300 ms (within a millisecond) after the last valid frame, bad, opposite,
-// foreign, older and forged frames never drive, and a hang resets through
-// the watchdog with everything off. Times are simulated, so a loaded
-// machine only makes the run slower.
+// The receiver's real Uno firmware in the AVR simulator: each power-up draws
+// a session of its own from a counter in EEPROM and greets with it, every
+// thing off from power-up to the first valid frame, a valid frame sets the
+// pins, all off 300 ms (within a millisecond) after the last valid frame,
+// bad, opposite, foreign, older and forged frames never drive, nor does a
+// recording of a drive, in the same boot or after a power cycle. Times are
+// simulated, so a loaded machine only makes the run slower.
 #include "PlacaSimulada.h"
 #include "Trama.h"
 
@@ -17,10 +18,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Trama(std::uint8_t orden, std::uint32_t secuencia)
+Bytes Trama(std::uint8_t orden, std::uint32_t sesion, std::uint32_t secuencia)
 {
     Bytes bytes(trama::LongitudTrama);
-    trama::Codificar(orden, secuencia, trama::TClave {}, bytes.data());
+    trama::Codificar(orden, sesion, secuencia, trama::TClave {}, bytes.data());
     return bytes;
 }
 
@@ -28,9 +29,44 @@ Bytes Trama(std::uint8_t orden, std::uint32_t secuencia)
 // begin after this.
 constexpr double Arranque = 200;
 
+// The sessions in the board's answers among the bytes it sent.
+std::vector<std::uint32_t> Sesiones(const Bytes& enviados)
+{
+    std::vector<std::uint32_t> sesiones;
+    for (std::size_t i = 0; i + trama::LongitudTrama <= enviados.size(); ++i)
+        if (trama::ComprobarAcuse(trama::TClave {}, enviados.data() + i))
+            sesiones.push_back(trama::LeerSesion(enviados.data() + i));
+    return sesiones;
+}
+
+// Powers a board up with the given EEPROM (none: as it leaves the factory)
+// and returns the session its hello tells.
+std::uint32_t Encender(TPlacaSimulada& placa, const Bytes& eeprom = {})
+{
+    if (!placa.Cargar(FIRMWARE_UNO)) {
+        ADD_FAILURE() << placa.Error();
+        return trama::SinSesion;
+    }
+    if (!eeprom.empty())
+        placa.FijarEeprom(eeprom);
+    placa.CorrerHasta(Arranque);
+    const std::vector<std::uint32_t> saludo = Sesiones(placa.TomarEnviados());
+    EXPECT_EQ(saludo.size(), 1U) << "one hello at power-up";
+    return saludo.empty() ? trama::SinSesion : saludo.front();
+}
+
 class Placa : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(FPlaca.Cargar(FIRMWARE_UNO)) << FPlaca.Error(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(FPlaca.Cargar(FIRMWARE_UNO)) << FPlaca.Error();
+        FPlaca.CorrerHasta(Arranque);
+        const std::vector<std::uint32_t> saludo = Sesiones(FPlaca.TomarEnviados());
+        ASSERT_EQ(saludo.size(), 1U);
+        FSesion = saludo.front();
+    }
+
+    Bytes Trama(std::uint8_t orden, std::uint32_t secuencia) const { return ::Trama(orden, FSesion, secuencia); }
 
     // The heartbeat of a drive: one frame every 50 ms for `ms`.
     void Latir(std::uint8_t orden, double ms)
@@ -51,6 +87,7 @@ protected:
     }
 
     TPlacaSimulada FPlaca;
+    std::uint32_t FSesion = trama::SinSesion;
     std::uint32_t FSecuencia = 1000;
     double FUltimaLlegada = 0;
 };
@@ -99,9 +136,15 @@ TEST_F(Placa, TramasMalasOpuestasAjenasYAtrasadasNoConducen)
     Bytes mala = Trama(trama::BitAvance, ++FSecuencia);
     mala.back() ^= 0x01;
     Bytes ajena(trama::LongitudTrama);
-    trama::Codificar(trama::BitAvance, ++FSecuencia, trama::TClave {{7}}, ajena.data());
+    trama::Codificar(trama::BitAvance, FSesion, ++FSecuencia, trama::TClave {{7}}, ajena.data());
     const Bytes antigua = {trama::Sincronia, trama::BitAvance, 0x89};
-    const Bytes casos[] = {mala, Trama(trama::BitAvance | trama::BitRetroceso, ++FSecuencia), ajena, antigua,
+    const Bytes sinSesion = {trama::Sincronia, 0x82, trama::BitAvance, 0x10, 0, 0, 0, 1, 2, 3, 4};
+    const Bytes casos[] = {mala,
+                           Trama(trama::BitAvance | trama::BitRetroceso, ++FSecuencia),
+                           ajena,
+                           antigua,
+                           sinSesion,
+                           ::Trama(trama::BitAvance, FSesion + 1, ++FSecuencia),
                            Trama(trama::BitAvance, 1001)};
     for (const Bytes& caso : casos) {
         FPlaca.Enviar(caso);
@@ -118,5 +161,79 @@ TEST_F(Placa, TramasMalasOpuestasAjenasYAtrasadasNoConducen)
     }
     EXPECT_FALSE(AlgunaVezConduce(desde));
 }
+
+// Each power-up draws a session no earlier one had, from a counter in the
+// EEPROM that survives the power cycle; noise is mixed in below it.
+TEST(Arranques, CadaArranqueSorteaUnaSesionNueva)
+{
+    std::vector<std::uint32_t> sesiones;
+    Bytes eeprom;
+    std::uint32_t contador = 0;
+    for (int arranque = 0; arranque < 3; ++arranque) {
+        TPlacaSimulada placa;
+        sesiones.push_back(Encender(placa, eeprom));
+        eeprom = placa.Eeprom();
+        ASSERT_EQ(eeprom.size(), 1024U);
+        const std::uint32_t ahora = trama::LeerPalabra(eeprom.data() + 1020, 0);
+        if (arranque > 0) {
+            EXPECT_EQ(ahora, contador + 1) << "the counter grows by one each boot";
+        }
+        contador = ahora;
+    }
+    for (std::size_t i = 0; i < sesiones.size(); ++i) {
+        EXPECT_NE(sesiones[i], trama::SinSesion);
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(sesiones[i], sesiones[j]) << i << " and " << j;
+    }
+}
+
+// A minute of a drive recorded off the wire and played back: neither the
+// board that took it, nor the same board after a power cycle, is driven by
+// any of it. The frames arrive at the line's pace.
+class Repeticion : public testing::TestWithParam<bool> { };
+
+TEST_P(Repeticion, UnMinutoGrabadoNoConduce)
+{
+    const bool apagarYEncender = GetParam();
+    TPlacaSimulada placa;
+    const std::uint32_t sesion = Encender(placa);
+    std::vector<Bytes> grabacion;
+    for (std::uint32_t i = 1; i <= 60 * 1000 / trama::IntervaloLatidoMs; ++i)
+        grabacion.push_back(Trama(i % 40 < 30 ? trama::BitAvance : trama::BitAvance | trama::BitIzquierda, sesion, i));
+    auto enviar = [](TPlacaSimulada& destino, const std::vector<Bytes>& tramas) {
+        for (const Bytes& trama : tramas) {
+            destino.Enviar(trama);
+            destino.Correr(2);
+        }
+    };
+    // The drive that was recorded: the board took all of it.
+    enviar(placa, grabacion);
+    ASSERT_NE(placa.Salidas(), 0);
+    placa.Correr(trama::CaducidadMs + 50);
+    ASSERT_EQ(placa.Salidas(), 0);
+
+    TPlacaSimulada otra;
+    TPlacaSimulada* destino = &placa;
+    std::uint32_t suya = sesion;
+    if (apagarYEncender) {
+        suya = Encender(otra, placa.Eeprom());
+        EXPECT_NE(suya, sesion);
+        destino = &otra;
+    }
+    const double desde = destino->Ms();
+    destino->TomarEnviados();
+    enviar(*destino, grabacion);
+    for (const TPlacaSimulada::TCambio& cambio : destino->Cambios())
+        EXPECT_TRUE(cambio.Ms < desde || cambio.Salidas == 0) << "driven at " << cambio.Ms << " ms";
+    // It read them: it answered, with its own session.
+    const std::vector<std::uint32_t> acuses = Sesiones(destino->TomarEnviados());
+    ASSERT_FALSE(acuses.empty());
+    for (std::uint32_t acuse : acuses)
+        EXPECT_EQ(acuse, suya);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placa, Repeticion, testing::Values(false, true), [](const testing::TestParamInfo<bool>& caso) {
+    return caso.param ? "TrasApagarYEncender" : "EnElMismoArranque";
+});
 
 } // namespace

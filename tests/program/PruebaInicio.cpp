@@ -169,9 +169,15 @@ TEST_F(Inicio, ElDestinoDeSalidaSeLeeDelFicheroYLoNombraLaPista)
     const TCaso casos[] = {
         {"[UMBRALES]\nAVRET=5\n", QStringLiteral("Control del puerto paralelo"), {}},
         {"[SALIDA]\nDestino=paralelo\n", QStringLiteral("Control del puerto paralelo"), {}},
-        {"[salida]\ndestino = udp:127.0.0.1:9 ; el coche\n",
+        {"[salida]\ndestino = udp:127.0.0.1:9,00112233445566778899aabbccddeeff ; el coche\n",
          QStringLiteral("Control de la salida udp:127.0.0.1:9"),
          {}},
+        // Without a key anyone on the network could drive.
+        {"[SALIDA]\nDestino=udp:127.0.0.1:9\n",
+         QStringLiteral("Control del puerto paralelo"),
+         {QStringLiteral("E Error abriendo la salida"),
+          QStringLiteral("E Destino de salida no válido «udp:127.0.0.1:9»: falta la clave tras el puerto; cree una "
+                         "con gedanko-receptor --clave-nueva")}},
         {"[SALIDA]\nDestino=serie:/dev/gedanko-no-existe,9600\n",
          QStringLiteral("Control de la salida serie:/dev/gedanko-no-existe,9600"),
          {QStringLiteral("E Error abriendo la salida"),
@@ -180,7 +186,7 @@ TEST_F(Inicio, ElDestinoDeSalidaSeLeeDelFicheroYLoNombraLaPista)
          QStringLiteral("Control del puerto paralelo"),
          {QStringLiteral("E Error abriendo la salida"),
           QStringLiteral("E Destino de salida no válido «usb»: use paralelo, serie:/dev/ttyACM0[,baudios] o "
-                         "udp:equipo:puerto")}},
+                         "udp:equipo:puerto,clave")}},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Contenido.toStdString());

@@ -1,18 +1,21 @@
 // The receiver's sketch itself, built for an ESP32 against a stand-in of the
 // Arduino API (simulado/): no press at power-up on either active level, the
-// ESP32 pin table (never the board's LED), frames driving and timing out,
-// a stale backlog dropped, and over Wi-Fi the key, the refusal to start
-// without one, bounded work under a flood and the return of a lost network.
+// ESP32 pin table (never the board's LED), the session each boot draws and
+// tells, frames driving and timing out, a stale backlog dropped, and over
+// Wi-Fi the key, the refusal to start without one, bounded work under a
+// flood and the return of a lost network.
 // Built once per configuration; ENLACE_WIFI, NIVEL_ACTIVO and WIFI_UNIRSE
 // come from the build, and CASO names the configuration's suite.
 #include "Arduino.h"
 #include "AyudaTrama.h"
 #include "Pines.h"
 #include "Receptor.h"
+#include "esp_random.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 void setup();
 void loop();
@@ -86,7 +89,25 @@ protected:
 
     void Manda(std::uint8_t orden)
     {
-        Llega(Trama(orden, ++FSecuencia, ClaveSketch()));
+        Llega(Para(orden, ++FSecuencia, ClaveSketch()));
+    }
+
+    // A frame for the session this boot of the sketch drew.
+    static Bytes Para(std::uint8_t orden, std::uint32_t secuencia, const trama::TClave& clave = {})
+    {
+        return Trama(orden, secuencia, clave, receptor.Sesion());
+    }
+
+    // The answers in what the sketch wrote down its serial line.
+    static std::vector<Bytes> AcusesEnviados(const trama::TClave& clave)
+    {
+        std::vector<Bytes> acuses;
+        const std::vector<std::uint8_t>& enviada = Placa().SerieEnviada;
+        for (std::size_t i = 0; i + trama::LongitudTrama <= enviada.size(); ++i)
+            if (trama::ComprobarAcuse(clave, enviada.data() + i))
+                acuses.emplace_back(enviada.begin() + std::ptrdiff_t(i),
+                                    enviada.begin() + std::ptrdiff_t(i + trama::LongitudTrama));
+        return acuses;
     }
 
     static int Nivel(std::uint8_t pin)
@@ -164,6 +185,34 @@ TEST_F(CASO, UnaTramaConduceHastaLos300ms)
     EXPECT_EQ(Nivel(Pines.Enlace), LOW);
 }
 
+// Each boot draws a session from the hardware generator (never the one that
+// means none) and greets with it down the line; a frame of another session
+// drives nothing and draws an answer with the session.
+TEST_F(CASO, SaludaConLaSesionDeSuArranqueYSoloConduceConElla)
+{
+    const std::vector<Bytes> saludo = AcusesEnviados({});
+    ASSERT_EQ(saludo.size(), 1U);
+    EXPECT_EQ(trama::LeerSesion(saludo[0].data()), AzarFijo);
+    EXPECT_EQ(trama::LeerSecuencia(saludo[0].data()), 0U);
+
+    Correr(10);
+    Llega(Trama(trama::BitAvance, 1000, {}, AzarFijo + 1));
+    Correr(trama::IntervaloAcuseMs);
+    EXPECT_FALSE(AlgunaVezActiva());
+    const std::vector<Bytes> acuses = AcusesEnviados({});
+    ASSERT_EQ(acuses.size(), 2U);
+    EXPECT_EQ(trama::LeerSesion(acuses[1].data()), AzarFijo);
+    Manda(trama::BitAvance);
+    Correr(1);
+    EXPECT_EQ(Orden(), trama::BitAvance);
+
+    simulado::Reiniciar();
+    Placa().Azar = {trama::SinSesion, 0x1234};
+    receptor = TReceptor();
+    setup();
+    EXPECT_EQ(receptor.Sesion(), 0x1234U);
+}
+
 // The sketch was held up (a long interrupt, a slow library call) while
 // frames piled up: they are dropped, and the next fresh one drives.
 TEST_F(CASO, UnAtrasoTiraLoQueEsperaba)
@@ -186,7 +235,9 @@ TEST_F(CASO, SinClaveNoAbreElPuntoDeAccesoNiConduce)
 {
     EXPECT_FALSE(Placa().PuntoDeAcceso);
     EXPECT_FALSE(Placa().UdpAbierto);
-    EXPECT_NE(Placa().SerieEscrita.find("ponga WifiClave y ClaveEnlace"), std::string::npos);
+    // The message says how to make a key.
+    EXPECT_NE(Placa().SerieEscrita.find("falta CLAVE_ENLACE"), std::string::npos);
+    EXPECT_NE(Placa().SerieEscrita.find("gedanko-receptor --clave-nueva"), std::string::npos);
     Manda(trama::BitAvance);
     Correr(100);
     EXPECT_FALSE(AlgunaVezActiva());
@@ -198,9 +249,9 @@ TEST_F(CASO, SinClaveNoAbreElPuntoDeAccesoNiConduce)
 TEST_F(CASO, SoloTramasEnterasConLaClaveConducen)
 {
     Correr(10);
-    Llega(Trama(trama::BitAvance, 1000)); // no key
-    Llega(Trama(trama::BitAvance, 1001, {{1, 2, 3}}));
-    const Bytes avance = Trama(trama::BitAvance, 1002, ClaveSketch());
+    Llega(Para(trama::BitAvance, 1000)); // no key
+    Llega(Para(trama::BitAvance, 1001, {{1, 2, 3}}));
+    const Bytes avance = Para(trama::BitAvance, 1002, ClaveSketch());
     Llega(Bytes(avance.begin(), avance.begin() + 4));
     Llega(Bytes(avance.begin() + 4, avance.end()));
     Correr(10);
@@ -208,12 +259,29 @@ TEST_F(CASO, SoloTramasEnterasConLaClaveConducen)
     Llega(avance);
     Correr(1);
     EXPECT_EQ(Orden(), trama::BitAvance);
-    // Only the frame taken is answered, with its number and the key.
+    // Only the frame taken is answered, with the session, its number and
+    // the key.
     ASSERT_EQ(Placa().Respuestas.size(), 1U);
     const Bytes& acuse = Placa().Respuestas[0];
     ASSERT_EQ(acuse.size(), trama::LongitudTrama);
     EXPECT_TRUE(trama::ComprobarAcuse(ClaveSketch(), acuse.data()));
+    EXPECT_EQ(trama::LeerSesion(acuse.data()), receptor.Sesion());
     EXPECT_EQ(trama::LeerSecuencia(acuse.data()), 1002U);
+}
+
+// A program that does not know the session asks; the answer tells it, and
+// a recorded frame of an earlier boot drives nothing.
+TEST_F(CASO, UnaPreguntaRecibeLaSesionYUnaTramaDeOtroArranqueNoConduce)
+{
+    Correr(10);
+    Llega(Pregunta(ClaveSketch()));
+    Correr(1);
+    ASSERT_EQ(Placa().Respuestas.size(), 1U);
+    EXPECT_TRUE(trama::ComprobarAcuse(ClaveSketch(), Placa().Respuestas[0].data()));
+    EXPECT_EQ(trama::LeerSesion(Placa().Respuestas[0].data()), receptor.Sesion());
+    Llega(Trama(trama::BitAvance, 5000, ClaveSketch(), receptor.Sesion() + 1));
+    Correr(trama::IntervaloAcuseMs);
+    EXPECT_FALSE(AlgunaVezActiva());
 }
 
 // Replays of a valid frame, twenty a millisecond: each pass reads a few,
@@ -221,7 +289,7 @@ TEST_F(CASO, SoloTramasEnterasConLaClaveConducen)
 TEST_F(CASO, UnaInundacionNoRetrasaLaCaducidad)
 {
     Correr(10);
-    const Bytes avance = Trama(trama::BitAvance, 2000, ClaveSketch());
+    const Bytes avance = Para(trama::BitAvance, 2000, ClaveSketch());
     Llega(avance);
     const std::uint32_t llegada = Placa().Ms;
     while (Placa().Ms < llegada + trama::CaducidadMs + 5) {

@@ -19,7 +19,7 @@ using namespace trama;
 // Feeds the bytes all at one millisecond, as one read of a serial line.
 std::uint8_t Salidas(const Bytes& bytes)
 {
-    TReceptor receptor;
+    TReceptorPrueba receptor;
     for (std::uint8_t byte : bytes)
         receptor.Recibir(byte, 1000);
     return receptor.Salidas();
@@ -101,12 +101,25 @@ INSTANTIATE_TEST_SUITE_P(
                     // The older three-byte frame of forward never drives.
                     CasoFlujo {"TramaAntigua", Bytes {Sincronia, BitAvance, 0x89, Sincronia, BitAvance, 0x89}, 0},
                     CasoFlujo {"OtraClaveNoConduce", Trama(BitAvance, 10, {{1}}), 0},
+                    // Made for another boot of the receiver: ignored, as a
+                    // replayed frame is.
+                    CasoFlujo {"OtraSesionNoConduce", Trama(BitAvance, 10, {}, SesionPrueba + 1), 0},
+                    CasoFlujo {"OtraSesionNoCambiaNada", Avance + Trama(0, 11, {}, SesionPrueba ^ 0x10000), BitAvance},
+                    CasoFlujo {"PreguntaNoConduce", Pregunta(), 0},
+                    CasoFlujo {"PreguntaNoCambiaNada", Avance + Pregunta(), BitAvance},
+                    // The eleven-byte frame of the version before sessions.
+                    CasoFlujo {"TramaSinSesionApaga",
+                               Avance + Bytes {Sincronia, 0x82, BitAvance, 11, 0, 0, 0, 0x12, 0x34, 0x56, 0x78}, 0},
                     CasoFlujo {"TramaCortadaPorOtra", Primeros(Avance, 6) + Izquierda, BitAvance | BitIzquierda},
                     CasoFlujo {"TramaIncompletaNoCambiaNada", Avance + Primeros(Izquierda, 10), BitAvance},
                     CasoFlujo {"ParadaTrasAvance", Avance + Trama(0, 11), 0},
                     CasoFlujo {"SecuenciaQueVuelveAtrasNoConduce", Trama(0, 20) + Avance, 0},
                     CasoFlujo {"SecuenciaRepetidaNoConduce", Trama(0, 10) + Avance, 0},
-                    CasoFlujo {"SecuenciaDaLaVuelta", Trama(0, 0xFFFFFFFF) + Trama(BitAvance, 0), BitAvance},
+                    CasoFlujo {"SecuenciaDaLaVuelta", Trama(0, 0x7FFFFFFF) + Trama(0, 0xFFFFFFFE) + Trama(BitAvance, 0),
+                               BitAvance},
+                    // A new session's numbers start after 0: half the
+                    // counter behind it is older.
+                    CasoFlujo {"SecuenciaDetrasDelArranqueNoConduce", Trama(BitAvance, 0xFFFFFFFF), 0},
                     CasoFlujo {"LaMasNuevaDeUnAtrasoManda", Avance + Izquierda + Trama(0, 12) + Trama(BitIzquierda, 13),
                                BitIzquierda}),
     [](const testing::TestParamInfo<CasoFlujo>& caso) { return caso.param.Nombre; });
@@ -118,7 +131,7 @@ TEST(Trama, TramaPartidaSoloLlegaSiSusBytesVanSeguidos)
     const Bytes flujo = Bytes {0x42} + Avance;
     for (std::uint32_t pausa : {0U, std::uint32_t(PausaMaximaMs), PausaMaximaMs + 1U, 2000U}) {
         for (std::size_t corte = 2; corte < flujo.size(); ++corte) {
-            TReceptor receptor;
+            TReceptorPrueba receptor;
             for (std::size_t i = 0; i < flujo.size(); ++i)
                 receptor.Recibir(flujo[i], i < corte ? 10 : 10 + pausa);
             EXPECT_EQ(receptor.Salidas(), pausa <= PausaMaximaMs ? BitAvance : 0) << pausa << " ms at " << corte;
@@ -145,7 +158,7 @@ TEST(Trama, RuidoAleatorioNuncaConduce)
 {
     std::mt19937 azar(20261210);
     std::uniform_int_distribution<int> byte(0, 255);
-    TReceptor receptor;
+    TReceptorPrueba receptor;
     for (std::uint32_t i = 0; i < 2000000; ++i) {
         const auto b = static_cast<std::uint8_t>(i % 7 == 0 ? Sincronia : i % 7 == 1 ? Version : byte(azar));
         receptor.Recibir(b, i / 64);
@@ -162,7 +175,7 @@ protected:
         FReceptor.RecibirDatagrama(bytes.data(), static_cast<std::uint16_t>(bytes.size()), ahora);
     }
     const TClave FClave {{0x5e, 0xc2, 0x37, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x99}};
-    TReceptor FReceptor;
+    TReceptorPrueba FReceptor;
     void SetUp() override
     {
         FReceptor.FijarClave(FClave);

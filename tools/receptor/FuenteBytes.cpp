@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,7 +67,7 @@ bool TFuenteBytes::AbrirSerie(const std::string& dispositivo, std::uint32_t baud
     return true;
 }
 
-bool TFuenteBytes::AbrirPty()
+bool TFuenteBytes::AbrirPty(const std::string& enlace)
 {
     FFd = TDescriptor(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
     if (FFd.Fd() < 0 || ::grantpt(FFd.Fd()) != 0 || ::unlockpt(FFd.Fd()) != 0)
@@ -78,6 +79,13 @@ bool TFuenteBytes::AbrirPty()
     FEsclavo = TDescriptor(::open(esclavo, O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (FEsclavo.Fd() < 0 || !Crudo(FEsclavo.Fd(), B115200))
         return Fallar("no se puede preparar " + FNombre + ": " + Causa());
+    if (enlace.empty())
+        return true;
+    const std::string nuevo = enlace + ".nuevo";
+    ::unlink(nuevo.c_str());
+    if (::symlink(FNombre.c_str(), nuevo.c_str()) != 0 || ::rename(nuevo.c_str(), enlace.c_str()) != 0)
+        return Fallar("no se puede enlazar " + enlace + " con " + FNombre + ": " + Causa());
+    FNombre = enlace;
     return true;
 }
 
@@ -104,19 +112,24 @@ bool TFuenteBytes::AbrirUdp(const std::string& direccion)
     return true;
 }
 
-long TFuenteBytes::Leer(std::uint8_t* destino, std::size_t capacidad)
+long TFuenteBytes::Leer(std::uint8_t* destino, std::size_t capacidad, TRemitente& remitente)
 {
-    FLargoRemitente = sizeof FRemitente;
+    remitente.Largo = sizeof remitente.Direccion;
     const ssize_t leidos = FDatagramas ? ::recvfrom(FFd.Fd(), destino, capacidad, 0,
-                                                    reinterpret_cast<sockaddr*>(&FRemitente), &FLargoRemitente)
+                                                    reinterpret_cast<sockaddr*>(&remitente.Direccion), &remitente.Largo)
                                        : ::read(FFd.Fd(), destino, capacidad);
     if (leidos >= 0)
         return leidos;
     return errno == EAGAIN || errno == EINTR ? 0 : -1;
 }
 
-void TFuenteBytes::Responder(const std::uint8_t* bytes, std::size_t cuantos)
+void TFuenteBytes::Responder(const std::uint8_t* bytes, std::size_t cuantos, const TRemitente& remitente)
 {
-    if (FDatagramas && FLargoRemitente > 0)
-        ::sendto(FFd.Fd(), bytes, cuantos, 0, reinterpret_cast<const sockaddr*>(&FRemitente), FLargoRemitente);
+    if (!FDatagramas) {
+        // A full line drops the answer: the next one is due soon.
+        [[maybe_unused]] const ssize_t escritos = ::write(FFd.Fd(), bytes, cuantos);
+        return;
+    }
+    if (remitente.Largo > 0)
+        ::sendto(FFd.Fd(), bytes, cuantos, 0, reinterpret_cast<const sockaddr*>(&remitente.Direccion), remitente.Largo);
 }

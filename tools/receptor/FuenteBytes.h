@@ -1,6 +1,6 @@
-// Where gedanko-receptor reads frames from: a serial device, a new
-// pseudo-terminal (the program opens its other end) or a UDP port. Plain
-// POSIX; every descriptor is owned.
+// Where gedanko-receptor reads frames from and answers to: a serial device,
+// a new pseudo-terminal (the program opens its other end) or a UDP port.
+// Plain POSIX; every descriptor is owned.
 #pragma once
 
 #include "Descriptor.h"
@@ -14,7 +14,10 @@ class TFuenteBytes {
 public:
     // Each false with FMensajeError set.
     bool AbrirSerie(const std::string& dispositivo, std::uint32_t baudios);
-    bool AbrirPty();
+    // With a path, that path also becomes a link to the pseudo-terminal's
+    // other end, replaced at once: a receiver started again there looks to
+    // the program like a board unplugged and plugged in again.
+    bool AbrirPty(const std::string& enlace = {});
     // "port" or "host:port"; port 0 takes a free one.
     bool AbrirUdp(const std::string& direccion);
 
@@ -25,11 +28,18 @@ public:
     // UDP: each read is one datagram.
     bool Datagramas() const { return FDatagramas; }
 
-    // Reads what is there (one datagram at most); -1 on an error, 0 when
-    // nothing came.
-    long Leer(std::uint8_t* destino, std::size_t capacidad);
-    // UDP: sends `bytes` to where the last datagram came from.
-    void Responder(const std::uint8_t* bytes, std::size_t cuantos);
+    // Where a datagram came from.
+    struct TRemitente {
+        sockaddr_storage Direccion {};
+        socklen_t Largo = 0;
+    };
+
+    // Reads what is there (one datagram at most, and who sent it); -1 on an
+    // error, 0 when nothing came.
+    long Leer(std::uint8_t* destino, std::size_t capacidad, TRemitente& remitente);
+    // Sends `bytes` back: to the datagram's sender over UDP, down the line
+    // otherwise.
+    void Responder(const std::uint8_t* bytes, std::size_t cuantos, const TRemitente& remitente);
 
 private:
     bool Fallar(const std::string& mensaje);
@@ -39,8 +49,6 @@ private:
     // turns the reading end into an error.
     TDescriptor FEsclavo;
     bool FDatagramas = false;
-    sockaddr_storage FRemitente {};
-    socklen_t FLargoRemitente = 0;
     std::string FNombre;
     std::string FMensajeError;
 };

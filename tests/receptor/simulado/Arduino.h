@@ -1,7 +1,7 @@
 // A stand-in for the Arduino API of an ESP32 board on core 3, enough to run
 // the receiver's sketch on the host: pins that remember every level they
 // drive, a serial line and a UDP socket fed by the test, a millisecond clock
-// the test sets, and the task watchdog. As on core 3, a digitalWrite to a
+// the test sets, the task watchdog and the random generator. As on core 3, a digitalWrite to a
 // pin that pinMode has not claimed is ignored, and a pin becomes an output
 // at the level last written to it (LOW when none was).
 #pragma once
@@ -48,6 +48,10 @@ struct TPlaca {
     std::array<TPin, NumeroPines> Pines;
     std::deque<std::uint8_t> Serie;
     std::string SerieEscrita;
+    // Bytes the sketch wrote as such (its answers), apart from its text.
+    std::vector<std::uint8_t> SerieEnviada;
+    // What the random generator gives next; a fixed value once empty.
+    std::deque<std::uint32_t> Azar;
     std::deque<std::vector<std::uint8_t>> Datagramas;
     std::vector<std::uint8_t> Leyendo;
     std::vector<std::vector<std::uint8_t>> Respuestas;
@@ -80,5 +84,10 @@ public:
     void print(const std::string& texto) { simulado::Placa().SerieEscrita += texto; }
     void println(const char* texto) { print(texto), print('\n'); }
     void println(unsigned numero) { print(std::to_string(numero)), print('\n'); }
+    std::size_t write(const std::uint8_t* bytes, std::size_t cuantos)
+    {
+        simulado::Placa().SerieEnviada.insert(simulado::Placa().SerieEnviada.end(), bytes, bytes + cuantos);
+        return cuantos;
+    }
 };
 extern TSerieSimulada Serial;
