@@ -96,8 +96,14 @@ median over the runs and the smallest and largest run.
 - **Frame destinations** time 2,000 commands per link from the decision
   (\`TActuador::Mover\`, forward on and off in turn) to the output change
   that \`gedanko-receptor\` prints, both on the monotonic clock, over a
-  pseudo-terminal (\`serie:\`) and UDP loopback (\`udp:\`). A real board's
-  serial line adds 0.26 ms per frame at 115200 baud.
+  pseudo-terminal (\`serie:\`) and UDP loopback (\`udp:\`), once the receiver's
+  session is known. A real board's serial line adds 1.3 ms per frame (fifteen
+  bytes) at 115200 baud.
+- **Receiver restarts** kill \`gedanko-receptor\` 30 times per link while the
+  program drives forward and start it again (on the same UDP port, or with
+  \`--pty PATH\` on the same path, as a board plugged in again): from the new
+  receiver's power-up line to its first output driven, both on its own
+  clock, which takes the program's finding its new session.
 - **Idle processor** is the process's user and system time (\`getrusage\`)
   over a connected run whose engine sends nothing, divided by its length
   (connecting and disconnecting included).

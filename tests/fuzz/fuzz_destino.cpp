@@ -21,18 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     if (destino.Tipo() == TDestinoSalida::tdSerie)
         Comprobar(destino.Baudios() >= TDestinoSalida::BaudiosMinimos
                   && destino.Baudios() <= TDestinoSalida::BaudiosMaximos);
-    QString texto = destino.Texto();
+    QString leido = destino.Texto();
     if (destino.Tipo() == TDestinoSalida::tdUdp) {
         Comprobar(destino.Puerto() != 0);
         // Never without a key; the text the operator reads never shows it.
         Comprobar(!trama::ClaveNula(destino.Clave()));
         char clave[trama::DigitosClave + 1];
         trama::EscribirClave(destino.Clave(), clave);
-        Comprobar(!texto.contains(QLatin1String(clave)));
-        texto += QLatin1Char(',') + QLatin1String(clave);
+        Comprobar(!leido.contains(QLatin1Char(',')));
+        leido += QLatin1Char(',') + QLatin1String(clave);
     }
     TDestinoSalida otra;
-    Comprobar(otra.Interpretar(texto));
+    Comprobar(otra.Interpretar(leido));
     Comprobar(otra.Texto() == destino.Texto());
     return 0;
 }

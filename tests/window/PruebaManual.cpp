@@ -33,7 +33,8 @@ TEST(Manual, CadaEnlaceInternoLlevaASuAncla)
     EXPECT_GT(enlaces, 0);
 }
 
-// An operator copies these lines into gedanko.ini as they stand.
+// An operator copies these lines into gedanko.ini as they stand, with the
+// receiver's own key where the manual says CLAVE.
 TEST(Manual, LosDestinosDeEjemploSonValidosYHayUnoDeCadaClase)
 {
     QTextDocument documento;
@@ -46,6 +47,7 @@ TEST(Manual, LosDestinosDeEjemploSonValidosYHayUnoDeCadaClase)
         // The sentence's own punctuation is not part of the value.
         while (valor.endsWith(QLatin1Char('.')) || valor.endsWith(QLatin1Char(')')))
             valor.chop(1);
+        valor.replace(QStringLiteral("CLAVE"), QStringLiteral("00112233445566778899aabbccddeeff"));
         TDestinoSalida destino;
         EXPECT_TRUE(destino.Interpretar(valor)) << valor.toStdString() << ": " << destino.MensajeError().toStdString();
         tipos.insert(destino.Tipo());
