@@ -252,6 +252,16 @@ QString TFicheroIni::LeerTexto(const QString& seccion, const QString& clave, con
 
 bool TFicheroIni::EscribirEntero(const QString& seccion, const QString& clave, int valor)
 {
+    return EscribirValor(seccion, clave, QByteArray::number(valor));
+}
+
+bool TFicheroIni::EscribirTexto(const QString& seccion, const QString& clave, const QString& texto)
+{
+    return EscribirValor(seccion, clave, texto.toUtf8());
+}
+
+bool TFicheroIni::EscribirValor(const QString& seccion, const QString& clave, const QByteArray& valor)
+{
     FMensajeError.clear();
     FDetalleError.clear();
 
@@ -269,8 +279,7 @@ bool TFicheroIni::EscribirEntero(const QString& seccion, const QString& clave, i
             break;
         }
     }
-    const QByteArray numero = QByteArray::number(valor);
-    const QByteArray lineaNueva = clave.toUtf8() + '=' + numero + finDeLinea;
+    const QByteArray lineaNueva = clave.toUtf8() + '=' + valor + finDeLinea;
     // A line that gets a line after it needs its own terminator first.
     const auto terminar = [&](qsizetype i) {
         if (i >= 0 && Terminador(lineas[i]).isEmpty())
@@ -281,7 +290,7 @@ bool TFicheroIni::EscribirEntero(const QString& seccion, const QString& clave, i
     if (posicion.FClave >= 0) {
         QByteArray& linea = lineas[posicion.FClave];
         const TTramoValor tramo = TramoValor(Contenido(linea));
-        linea.replace(tramo.FInicio, tramo.FFin - tramo.FInicio, numero);
+        linea.replace(tramo.FInicio, tramo.FFin - tramo.FInicio, valor);
     } else if (posicion.FSeccion >= 0) {
         const qsizetype tras = qMax(posicion.FSeccion, posicion.FUltimaClave);
         terminar(tras);
@@ -293,6 +302,8 @@ bool TFicheroIni::EscribirEntero(const QString& seccion, const QString& clave, i
         lineas.append('[' + seccion.toUtf8() + ']' + finDeLinea);
         lineas.append(lineaNueva);
     }
+    // A text file ends with a line end, even when the old one did not.
+    terminar(lineas.size() - 1);
 
     return Guardar(lineas.join());
 }

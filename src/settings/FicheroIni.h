@@ -40,6 +40,8 @@ public:
     // a comment that follows it. False when the file cannot be read or
     // written either way; MensajeError then names the file.
     bool EscribirEntero(const QString& seccion, const QString& clave, int valor);
+    // The same with a text (UTF-8); the text must hold no line end.
+    bool EscribirTexto(const QString& seccion, const QString& clave, const QString& texto);
 
     const QString& MensajeError() const { return FMensajeError; }
     const QString& DetalleError() const { return FDetalleError; }
@@ -59,6 +61,7 @@ private:
     static TPosicion Buscar(const QList<QByteArray>& lineas, const QString& seccion, const QString& clave);
     // Puts the whole text in the file: through a temporary file where the
     // folder allows one, over the existing file where it does not.
+    bool EscribirValor(const QString& seccion, const QString& clave, const QByteArray& valor);
     bool Guardar(const QByteArray& texto);
     bool Fallar(const QString& detalle);
 

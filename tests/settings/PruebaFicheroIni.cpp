@@ -251,6 +251,10 @@ TEST_F(FicheroIni, EscribirCambiaSoloElValorYConservaElRestoDelFichero)
         // line end gets one first.
         {"[OTRA]\nX=1", "[OTRA]\nX=1\n\n[UMBRALES]\nAVRET=10\nGIRO=0\n"},
         {"[UMBRALES]\nAVRET=1", "[UMBRALES]\nAVRET=10\nGIRO=0\n"},
+        // The file always ends with a line end, also when the last line is
+        // the one that changes or another section's.
+        {"[UMBRALES]\nAVRET=1\nGIRO=2", "[UMBRALES]\nAVRET=10\nGIRO=0\n"},
+        {"[UMBRALES]\r\nAVRET=1\r\nGIRO=2\r\n[OTRA]\r\nX=1", "[UMBRALES]\r\nAVRET=10\r\nGIRO=0\r\n[OTRA]\r\nX=1\r\n"},
         {"", "[UMBRALES]\nAVRET=10\nGIRO=0\n"},
         // Only the first of two equal keys is the key.
         {"[UMBRALES]\nGIRO=1\nGIRO=2\nAVRET=3\n", "[UMBRALES]\nGIRO=0\nGIRO=2\nAVRET=10\n"},
@@ -265,6 +269,23 @@ TEST_F(FicheroIni, EscribirCambiaSoloElValorYConservaElRestoDelFichero)
         EXPECT_EQ(Contenido(), QByteArray(caso.despues)) << caso.antes;
         EXPECT_EQ(Leer(ini, "AVRET"), 10) << caso.antes;
         EXPECT_EQ(Leer(ini, "GIRO"), 0) << caso.antes;
+    }
+}
+
+TEST_F(FicheroIni, EscribirUnTextoLoDejaLegibleYConservaLoDemas)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"[UMBRALES]\nAVRET=3\n", "[UMBRALES]\nAVRET=3\n\n[SALIDA]\nDestino=udp:10.0.0.2:4210,clave\n"},
+        {"[SALIDA]\nDestino=paralelo ; el de siempre\n[UMBRALES]\nGIRO=2",
+         "[SALIDA]\nDestino=udp:10.0.0.2:4210,clave ; el de siempre\n[UMBRALES]\nGIRO=2\n"},
+    };
+    const QString destino = QStringLiteral("udp:10.0.0.2:4210,clave");
+    for (const auto& [antes, despues] : casos) {
+        Escribir(antes);
+        TFicheroIni ini(Ruta());
+        ASSERT_TRUE(ini.EscribirTexto(QStringLiteral("SALIDA"), QStringLiteral("Destino"), destino));
+        EXPECT_EQ(Contenido(), QByteArray(despues)) << antes;
+        EXPECT_EQ(ini.LeerTexto(QStringLiteral("SALIDA"), QStringLiteral("Destino"), QString()), destino) << antes;
     }
 }
 
