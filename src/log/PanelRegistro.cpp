@@ -27,6 +27,7 @@ namespace {
 // rich text with its blanks kept, so that no text of the line is taken for
 // markup and Qt's own wrapping of tips does not squeeze it.
 constexpr int LargoLineaNota = 100;
+const char* const TextoLineasNuevas = "Hay líneas nuevas abajo (Fin)";
 constexpr int LargoNota = 2000;
 
 QString NotaLinea(const QString& texto)
@@ -61,6 +62,17 @@ TPanelRegistro::TPanelRegistro(QWidget* padre)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+
+    FAvisoNuevas = new QToolButton(this);
+    FAvisoNuevas->setText(QString::fromUtf8(TextoLineasNuevas));
+    FAvisoNuevas->setFocusPolicy(Qt::NoFocus);
+    FAvisoNuevas->setCursor(Qt::PointingHandCursor);
+    FAvisoNuevas->setBackgroundRole(QPalette::ToolTipBase);
+    FAvisoNuevas->setForegroundRole(QPalette::ToolTipText);
+    FAvisoNuevas->setAutoFillBackground(true);
+    FAvisoNuevas->hide();
+    connect(FAvisoNuevas, &QToolButton::clicked, this, &TPanelRegistro::IrAlFinal);
+    connect(FBarraVertical, &QScrollBar::valueChanged, this, &TPanelRegistro::AlMoverVista);
 }
 
 TPanelRegistro::~TPanelRegistro() = default;
@@ -106,7 +118,32 @@ void TPanelRegistro::Anadir(int nivel, QStringView texto)
         if (y < viewport()->height())
             viewport()->update(0, y, viewport()->width(), viewport()->height() - y);
     }
+    if (!seguir && FAvisoNuevas->isHidden()) {
+        ColocarAviso();
+        FAvisoNuevas->show();
+    }
     emit LineasAnadidas();
+}
+
+void TPanelRegistro::IrAlFinal()
+{
+    FBarraHorizontal->setValue(0);
+    FBarraVertical->setValue(FBarraVertical->maximum());
+}
+
+void TPanelRegistro::AlMoverVista(int valor)
+{
+    if (valor >= FBarraVertical->maximum())
+        FAvisoNuevas->hide();
+}
+
+// In the viewport's lower right corner, above the bar.
+void TPanelRegistro::ColocarAviso()
+{
+    const QSize tamano = FAvisoNuevas->sizeHint();
+    const QRect vista = viewport()->geometry();
+    FAvisoNuevas->setGeometry(vista.right() + 1 - Margen - tamano.width(),
+                              vista.bottom() + 1 - Margen - tamano.height(), tamano.width(), tamano.height());
 }
 
 void TPanelRegistro::AnadirLinea(int nivel, QStringView linea)
@@ -138,6 +175,7 @@ void TPanelRegistro::Limpiar()
     FAlmacen->Limpiar();
     FMaquetas.Vaciar();
     FAnchoMaximo = 0;
+    FAvisoNuevas->hide();
     FCursorLinea = FCursorColumna = FAnclaLinea = FAnclaColumna = 0;
     AjustarBarras();
     viewport()->update();
@@ -237,6 +275,7 @@ void TPanelRegistro::resizeEvent(QResizeEvent* evento)
 {
     QAbstractScrollArea::resizeEvent(evento);
     ReajustarBarras();
+    ColocarAviso();
 }
 
 void TPanelRegistro::changeEvent(QEvent* evento)
@@ -467,6 +506,13 @@ void TPanelRegistro::keyPressEvent(QKeyEvent* evento)
         SeleccionarTodo();
     else if (evento->matches(QKeySequence::Copy))
         Copiar();
-    else
+    // A log is read from its newest line: End jumps there as Ctrl+End does,
+    // Home to the first line as Ctrl+Home does.
+    else if (evento->key() == Qt::Key_End && !(evento->modifiers() & Qt::ShiftModifier))
+        IrAlFinal();
+    else if (evento->key() == Qt::Key_Home && !(evento->modifiers() & Qt::ShiftModifier)) {
+        FBarraHorizontal->setValue(0);
+        FBarraVertical->setValue(0);
+    } else
         QAbstractScrollArea::keyPressEvent(evento);
 }

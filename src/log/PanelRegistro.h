@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QString>
+#include <QToolButton>
 
 #include <memory>
 
@@ -46,6 +47,11 @@ public:
     int AltoLinea() const;
     // The lines themselves, for saving and for tests.
     const TAlmacenRegistro& Almacen() const { return *FAlmacen; }
+    // Scrolls to the newest line (End, Ctrl+End, or a click on the hint
+    // that new lines wait below).
+    void IrAlFinal();
+    // The hint shown while the view is scrolled up and lines came below it.
+    const QToolButton& AvisoLineasNuevas() const { return *FAvisoNuevas; }
     // Test hook: lines drawn by paint events since the last reset.
     long LineasPintadas() const { return FLineasPintadas; }
     void ReiniciarLineasPintadas() { FLineasPintadas = 0; }
@@ -69,6 +75,9 @@ private:
     static constexpr int Margen = 2;
 
     void AnadirLinea(int nivel, QStringView linea);
+    void ColocarAviso();
+    // Hides the hint once the view shows the last line again.
+    void AlMoverVista(int valor);
     void AjustarBarras();
     // Fits the bars to a new size or font; a view at the last line stays
     // there, so that it goes on following new lines.
@@ -88,6 +97,9 @@ private:
     // Owned by the pane as its scroll bars.
     TBarraRegistro* FBarraVertical = nullptr;
     TBarraRegistro* FBarraHorizontal = nullptr;
+    // A child of the pane, not of its viewport, so that scrolling the
+    // viewport's pixels never carries it along.
+    QToolButton* FAvisoNuevas = nullptr;
     int FAnchoMaximo = 0;
     int FCursorLinea = 0;
     int FCursorColumna = 0;

@@ -15,6 +15,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // More lines than the pane keeps in memory: the first ones are spilled.
@@ -88,6 +90,58 @@ TEST_F(PanelRegistro, LaVistaSigueLasLineasNuevasSoloDesdeElFinal)
     EXPECT_EQ(barra->value(), barra->maximum());
     const int enVista = (FPanel.viewport()->height() - 4) / FPanel.AltoLinea();
     EXPECT_EQ(FPanel.PrimeraLineaVisible() + enVista - 1, FPanel.NumLineas() - 1);
+}
+
+// Scrolled up to read, the operator learns that lines came below and gets
+// back to the newest one with End, Ctrl+End or a click on that hint.
+TEST_F(PanelRegistro, FinVuelveALaUltimaLineaYUnAvisoDiceQueHayLineasNuevas)
+{
+    QScrollBar* barra = FPanel.verticalScrollBar();
+    const QToolButton& aviso = FPanel.AvisoLineasNuevas();
+    const auto anadir = [&] { FPanel.Anadir(0, QStringLiteral("línea %1").arg(FPanel.NumLineas())); };
+    for (int i = 0; i < 100; ++i)
+        anadir();
+    EXPECT_TRUE(aviso.isHidden()) << "no hint while the view follows";
+
+    struct TCaso {
+        const char* nombre;
+        std::function<void()> volver;
+    };
+    const TCaso casos[] = {
+        {"End", [&] { QTest::keyClick(&FPanel, Qt::Key_End); }},
+        {"Ctrl+End", [&] { QTest::keyClick(&FPanel, Qt::Key_End, Qt::ControlModifier); }},
+        {"a click on the hint", [&] { QTest::mouseClick(const_cast<QToolButton*>(&aviso), Qt::LeftButton); }},
+    };
+    for (const TCaso& caso : casos) {
+        FPanel.setFocus();
+        QTest::keyClick(&FPanel, Qt::Key_PageUp);
+        FPanel.horizontalScrollBar()->setValue(5);
+        const int leida = FPanel.PrimeraLineaVisible();
+        ASSERT_LT(leida, barra->maximum()) << caso.nombre;
+        EXPECT_TRUE(aviso.isHidden()) << "scrolling up alone brings no hint: " << caso.nombre;
+        anadir();
+        EXPECT_EQ(FPanel.PrimeraLineaVisible(), leida) << caso.nombre;
+        ASSERT_TRUE(aviso.isVisible()) << caso.nombre;
+        EXPECT_TRUE(FPanel.viewport()->geometry().contains(aviso.geometry())) << caso.nombre;
+        caso.volver();
+        EXPECT_EQ(barra->value(), barra->maximum()) << caso.nombre;
+        EXPECT_EQ(FPanel.horizontalScrollBar()->value(), 0) << caso.nombre;
+        EXPECT_TRUE(aviso.isHidden()) << caso.nombre;
+    }
+
+    // Scrolling down to the end by hand also ends the hint; Home goes to
+    // the first line; clearing the log takes the hint away.
+    QTest::keyClick(&FPanel, Qt::Key_Home);
+    EXPECT_EQ(barra->value(), 0);
+    anadir();
+    ASSERT_TRUE(aviso.isVisible());
+    barra->setValue(barra->maximum());
+    EXPECT_TRUE(aviso.isHidden());
+    barra->setValue(0);
+    anadir();
+    ASSERT_TRUE(aviso.isVisible());
+    FPanel.Limpiar();
+    EXPECT_TRUE(aviso.isHidden());
 }
 
 TEST_F(PanelRegistro, LaBarraHorizontalAlcanzaLaLineaMasLarga)
@@ -393,11 +447,14 @@ TEST_P(PintadoIncremental, LoQueSeVeEsUnPintadoFresco)
     ASSERT_TRUE(FPanel->HaySeleccion());
     Comprobar("a selection");
     Anadir(15, 2);
-    Comprobar("appends after a selection");
+    ASSERT_TRUE(FPanel->AvisoLineasNuevas().isVisible());
+    Comprobar("appends after a selection, with the hint of new lines");
     FPanel->horizontalScrollBar()->setValue(15);
     Comprobar("scrolled sideways");
     Anadir(17, 1);
     Comprobar("append while scrolled sideways");
+    QTest::keyClick(FPanel, Qt::Key_End);
+    Comprobar("End");
 }
 
 // Lines read back from the spill file paint as the lines did when they were
